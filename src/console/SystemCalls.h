@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace mibo {
+
+// The system calls through which the shell reaches files, devices and other programs. The
+// real ones by default; a test overrides them to make a chosen call fail.
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+  virtual int open(const char* path, int flags, mode_t mode);
+  virtual ssize_t read(int fd, void* buffer, size_t count);
+  virtual ssize_t write(int fd, const void* buffer, size_t count);
+  virtual off_t lseek(int fd, off_t offset, int whence);
+  virtual int close(int fd);
+  virtual int dup2(int from, int to);
+  virtual int execve(const char* path, char* const argv[], char* const envp[]);
+  // Starts the program found on PATH as `file` (no shell) with `stdinFd` as its standard
+  // input; -1 when it cannot be started.
+  virtual pid_t spawn(const char* file, char* const argv[], int stdinFd);
+  virtual pid_t waitpid(pid_t pid, int* status, int options);
+};
+
+// The real calls, shared by everything that has no reason to fail them.
+SystemCalls& realSystemCalls();
+
+}  // namespace mibo

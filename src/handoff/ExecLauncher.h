@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "handoff/Launcher.h"
+
+namespace mibo {
+
+class SystemCalls;
+
+// The real hand-off: looks the program up, lays the descriptors out, puts the terminal back
+// in its normal mode (`releaseTerminal`) and execs. When the exec fails, the descriptors
+// laid out are closed, the terminal is taken again (`retakeTerminal`) and Failure thrown.
+class ExecLauncher : public Launcher {
+ public:
+  ExecLauncher(SystemCalls& system, std::function<void()> releaseTerminal,
+               std::function<void()> retakeTerminal);
+  [[noreturn]] void launch(std::string_view program, const HandOffBlock& block,
+                           const ConsoleLine& console, ChannelTable& channels) override;
+
+ private:
+  SystemCalls& system_;
+  std::function<void()> releaseTerminal_;
+  std::function<void()> retakeTerminal_;
+};
+
+inline constexpr int blockDescriptor = 100;
+inline constexpr int channelDescriptor(int channel) { return 100 + channel; }
+
+enum class InheritedKind { fresh, block, invalid };
+struct Inherited {
+  InheritedKind kind = InheritedKind::fresh;
+  DecodedBlock decoded;
+};
+
+// At start: reads descriptor 100 if open (and closes it).
+Inherited readInheritedBlock(SystemCalls& system);
+
+}  // namespace mibo
