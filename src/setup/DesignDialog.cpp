@@ -1,0 +1,7 @@
+#include "setup/DesignDialog.h"
+
+namespace mibo {
+
+void designDialog(ShellState&) {}
+
+}  // namespace mibo
