@@ -1,7 +1,135 @@
 #include "setup/DesignDialog.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Failure.h"
+#include "console/Replies.h"
+#include "setup/DesignCharacters.h"
+#include "setup/LayoutPicture.h"
+
 namespace mibo {
 
-void designDialog(ShellState&) {}
+namespace {
+
+constexpr std::array<std::string_view, 20> explanation = {
+    "Give a one letter string of the design, reserve the letter 'S'",
+    "for the Subjects (or nested) factor.  The letter 'S' separates",
+    "the Between Factors from the Repeated Measures.  Examples:",
+    "",
+    "GS    (or AS, XS, etc.)  means a simple Groups x Subjects design,",
+    "      no repeated measures are present.  The experiment involved",
+    "      the simple assignment of Subjects to two or more groups.",
+    "",
+    "ABS   (or DXS, TWS, etc.)  means two grouping factors and no",
+    "      repeated measures.",
+    "",
+    "GSW   (or ASB, XSZ, etc.)  means one Grouping (Between Subjects)",
+    "      factor (G) and one Repeated Measure (Within subjects) in",
+    "      the design.",
+    "",
+    "GSWZ  (or ASBC, XSAB, etc.) means one between factor and two",
+    "      repeated measures.",
+    "",
+    "SW   (or SA, SD, etc.) means no grouping factors, only one",
+    "          repeated measure.",
+};
+
+constexpr std::string_view designPrompt = "Design: ";
+constexpr std::string_view tooManyFactors = " The maximum number of factors is 5.";
+constexpr std::size_t mostFactors = 5;
+constexpr std::string_view levelPrompt = "     Level of factor ";
+constexpr std::string_view levelPromptEnd = ": ";
+constexpr std::string_view subjectsPrompt = "(# of Subjects per cell): ";
+constexpr std::string_view covariatesPrompt = "     Number of Covariates: ";
+constexpr std::string_view continuousPrompt = "     Number of Continuous factors: ";
+constexpr std::string_view summaryStart = "     You need to store ";
+constexpr std::string_view summaryVariable = "variable";
+constexpr std::string_view summaryPlural = "s";
+constexpr std::string_view summaryColumns = " (Columns) and ";
+constexpr std::string_view summaryRows = "  data (Rows)";
+constexpr std::string_view continuePrompt = "     Press RETURN to continue";
+
+void emptyLines(Console& console, int count) {
+  for (int i = 0; i < count; ++i) printLine(console, "");
+}
+
+// Asks until the design has at most five characters; the reply is kept in `replyText`.
+std::vector<std::string> askDesign(ShellState& state) {
+  for (;;) {
+    emptyLines(state.console, 1);
+    state.replyText = readReply(state.console, designPrompt);
+    std::vector<std::string> factors = designCharacters(state.replyText);
+    if (factors.size() <= mostFactors) return factors;
+    emptyLines(state.console, 1);
+    printLine(state.console, tooManyFactors);
+  }
+}
+
+// An empty line and the question; a number that does not fit 16 bits is asked again the
+// same way, with no message.
+std::int16_t askNumber(Console& console, std::string_view prompt) {
+  for (;;) {
+    emptyLines(console, 1);
+    const std::string reply = readReply(console, prompt);
+    try {
+      return numericReply(reply);
+    } catch (const Failure&) {
+    }
+  }
+}
+
+std::string levelQuestion(std::string_view factor) {
+  std::string prompt{levelPrompt};
+  prompt += factor;
+  prompt += levelPromptEnd;
+  if (factor == "S" || factor == "s") prompt += subjectsPrompt;
+  return prompt;
+}
+
+void printSummary(Console& console, long variableCount, float rowCount) {
+  printText(console, summaryStart);
+  printNumber(console, variableCount);
+  printText(console, summaryVariable);
+  if (variableCount > 1) printText(console, summaryPlural);
+  printText(console, summaryColumns);
+  printNumber(console, rowCount);
+  printLine(console, summaryRows);
+}
+
+}  // namespace
+
+void designDialog(ShellState& state) {
+  Console& console = state.console;
+  clearScreen(console);
+  emptyLines(console, 2);
+  // Wider than the counts themselves, so that their sum is shown exactly.
+  long variableCount = 1;
+  float rowCount = 1.0F;
+  for (std::string_view line : explanation) printLine(console, line);
+
+  DesignLayout layout;
+  layout.factors = askDesign(state);
+  for (const std::string& factor : layout.factors) {
+    const std::int16_t level = askNumber(console, levelQuestion(factor));
+    emptyLines(console, 1);
+    rowCount *= static_cast<float>(level);
+  }
+  layout.covariateCount = askNumber(console, covariatesPrompt);
+  variableCount += layout.covariateCount;
+  layout.continuousCount = askNumber(console, continuousPrompt);
+  variableCount += layout.continuousCount;
+
+  clearScreen(console);
+  emptyLines(console, 1);
+  printSummary(console, variableCount, rowCount);
+  emptyLines(console, 2);
+  drawLayoutPicture(console, layout);
+  emptyLines(console, 3);
+  state.replyText = readReply(console, continuePrompt);
+}
 
 }  // namespace mibo
