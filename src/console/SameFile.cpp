@@ -1,0 +1,52 @@
+#include "console/SameFile.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "console/HostNames.h"
+
+namespace mibo {
+
+namespace {
+
+// The host path a typed file name resolves to, as the channels would open it.
+std::optional<std::string> resolvedFile(std::string_view name) {
+  if (deviceName(name) != DeviceName::none) return std::nullopt;
+  const std::optional<std::string> path = hostPath(name);
+  if (!path) return std::nullopt;
+  return resolveCase(*path);
+}
+
+// The absolute path, folded to upper case: once a file of one spelling is created, a name
+// that differs by case only resolves to it.
+std::string foldedPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
+  if (error) normal = std::filesystem::absolute(path, error).lexically_normal();
+  std::string folded = normal.string();
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+}  // namespace
+
+bool sameFile(const ChannelTable&, std::string_view nameA, std::string_view nameB) {
+  const std::optional<std::string> pathA = resolvedFile(nameA);
+  const std::optional<std::string> pathB = resolvedFile(nameB);
+  if (!pathA || !pathB) return false;
+  struct stat statA {};
+  struct stat statB {};
+  const bool aExists = ::stat(pathA->c_str(), &statA) == 0;
+  const bool bExists = ::stat(pathB->c_str(), &statB) == 0;
+  if (aExists && bExists) return statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
+  if (aExists != bExists) return false;
+  return foldedPath(*pathA) == foldedPath(*pathB);
+}
+
+}  // namespace mibo
