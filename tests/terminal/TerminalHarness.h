@@ -1,0 +1,107 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mibo::test {
+
+using namespace std::chrono_literals;
+
+// Bytes that a terminal sends for some keys, for `TerminalHarness::type`.
+inline constexpr std::string_view enterKey = "\r";
+inline constexpr std::string_view backspaceKey = "\x7f";
+inline constexpr std::string_view escapeKey = "\x1b";
+inline constexpr std::string_view upKey = "\x1b[A";
+inline constexpr std::string_view downKey = "\x1b[B";
+inline constexpr std::string_view rightKey = "\x1b[C";
+inline constexpr std::string_view leftKey = "\x1b[D";
+inline constexpr std::string_view f1Key = "\x1bOP";
+
+struct TerminalOptions {
+  std::string program = MIBO_BIN_DIR "/mibo";
+  std::vector<std::string> arguments;  // after argv[0], which is the program's file name
+  int rows = 25;
+  int columns = 80;
+  std::filesystem::path workingDirectory;  // empty: the test's own
+  // Set (or replace) in the environment the program gets, e.g. {"PATH", dir + ":" + old}.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // Descriptors handed to the program: {descriptor here, number it gets there}. No other
+  // descriptor above 2 reaches the program.
+  std::vector<std::pair<int, int>> inheritedFds;
+};
+
+// Options that start `program` with `arguments`, everything else as by default. (Fields
+// are set one by one: designated initializers leave the compiler warning of the others.)
+TerminalOptions programOn(std::string program, std::vector<std::string> arguments = {});
+
+// A program on a pseudo-terminal whose output feeds a terminal emulator (libvterm), so that
+// a test sees exactly what a user would. Replies the emulator gives (such as the answer to a
+// cursor-position query) go back to the program as a real terminal's would.
+//
+// Every wait pumps the program's output; nothing sleeps longer than the next byte takes.
+class TerminalHarness {
+ public:
+  explicit TerminalHarness(const TerminalOptions& options = {});
+  ~TerminalHarness();  // kills the program if it still runs
+  TerminalHarness(const TerminalHarness&) = delete;
+  TerminalHarness& operator=(const TerminalHarness&) = delete;
+
+  // Sends bytes as if typed.
+  void type(std::string_view bytes);
+
+  // True once `text` shows anywhere on one row of the screen; false after `timeout`.
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // True once `condition` holds (checked after each piece of output); false after timeout.
+  bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+  // Reads whatever output comes within `time`, then returns (for "nothing more happens").
+  void settle(std::chrono::milliseconds time = 200ms);
+
+  // The screen, rows and columns from 1.
+  std::string row(int n) const;         // all columns, UTF-8, empty cells as blanks
+  std::string rowTrimmed(int n) const;  // without blanks at the right
+  std::string screenText() const;       // every row trimmed, joined by "\n"
+  // Cell colours as IBM palette numbers (0-15); the terminal's default colours count as 7 on 0.
+  int foreground(int row, int column) const;
+  int background(int row, int column) const;
+  std::pair<int, int> cursor() const;  // {row, column}
+  bool cursorVisible() const;
+  // Every byte the program wrote so far.
+  const std::string& output() const;
+
+  // Changes the window size (the program gets SIGWINCH from the terminal driver).
+  void resize(int rows, int columns);
+  // The terminal side kept by the test: tcgetattr on it gives the program's terminal mode.
+  int masterFd() const;
+  pid_t pid() const;
+
+  // Waits for the program to end, reading its output meanwhile. Returns its exit status, 128
+  // plus the signal number when a signal ended it, or -1 when it still runs after `timeout`.
+  int waitForExit(std::chrono::milliseconds timeout = 5s);
+  bool running();
+  void kill(int signal);
+  // Closes the terminal side: the program's terminal hangs up.
+  void hangUp();
+
+ private:
+  struct Emulator;
+  // Reads what is there, waiting at most `wait` for the first byte. False once the program's
+  // side is closed and nothing more can come.
+  bool pump(std::chrono::milliseconds wait);
+  void reap(int status);
+
+  std::unique_ptr<Emulator> emulator_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+}  // namespace mibo::test
