@@ -1,0 +1,73 @@
+#include "help/HelpPaging.h"
+
+#include <optional>
+#include <string>
+
+#include "console/Channels.h"
+#include "console/Console.h"
+#include "console/Failure.h"
+#include "help/HelpTopics.h"
+
+namespace mibo {
+
+namespace {
+
+constexpr std::string_view pageMarkStart = "%%%%%";
+constexpr std::string_view pagePrompt = "Press '^' (shift 6) to stop, any other key to continue";
+constexpr std::string_view stopKey = "^";
+constexpr std::string_view unreadableTail = " could not be read.";
+
+// The next line of the help file, or none at its end. Throws Failure when it cannot be read.
+std::optional<std::string> nextHelpLine(ChannelTable& channels) {
+  if (atEnd(channels, helpChannel)) return std::nullopt;
+  return readLine(channels, helpChannel);
+}
+
+// The page prompt on row 24 and the key that answers it.
+Key askAtPageMark(Console& console) {
+  moveCursor(console, 24, 1);
+  printText(console, pagePrompt);
+  return waitForKey(console);
+}
+
+}  // namespace
+
+HelpLineKind helpLineKind(std::string_view line) {
+  if (!line.starts_with(pageMarkStart)) return HelpLineKind::text;
+  if (line.size() > pageMarkStart.size() && line[pageMarkStart.size()] == '*') {
+    return HelpLineKind::clearingPageMark;
+  }
+  return HelpLineKind::pageMark;
+}
+
+Outcome pageHelpFile(ShellState& state, std::string_view fileName) {
+  Console& console = state.console;
+  try {
+    while (const std::optional<std::string> line = nextHelpLine(state.channels)) {
+      const HelpLineKind kind = helpLineKind(*line);
+      if (kind == HelpLineKind::text) {
+        printLine(console, *line);
+        continue;
+      }
+      if (askAtPageMark(console).text == stopKey) {
+        clearScreen(console);
+        closeChannels(state.channels, {helpChannel});
+        return Outcome::backToMenu;
+      }
+      if (kind == HelpLineKind::clearingPageMark) {
+        clearScreen(console);
+      } else {
+        erasePausePrompt(console);
+      }
+    }
+  } catch (const Failure&) {
+    // The file opened but a line of it could not be read (it vanished, an I/O error).
+    printLine(console, "     " + std::string(fileName) + std::string(unreadableTail));
+    closeChannels(state.channels, {helpChannel});
+    return Outcome::recoverToMenu;
+  }
+  closeChannels(state.channels, {helpChannel});
+  return Outcome::backToMenu;
+}
+
+}  // namespace mibo

@@ -1,0 +1,90 @@
+#include <string>
+
+#include "console/Channels.h"
+#include "console/Console.h"
+#include "console/Failure.h"
+#include "console/Printer.h"
+#include "review/ReviewSteps.h"
+
+namespace mibo {
+
+namespace {
+
+constexpr int outputChannel = 1;
+constexpr int linesPerScreenful = 22;
+constexpr std::string_view formFeedLine = "\f";
+constexpr std::string_view pauseText = "Press '^' (Shift 6) to stop, any other key to continue";
+constexpr std::string_view stopKey = "^";
+
+std::string unreadableMessage(const ShellState& state) {
+  return "     " + state.block.outputName + " could not be read.";
+}
+
+// Ends the print job after a failure; the failure is reported already.
+void abandonPrintJob(Printer& printer) {
+  try {
+    printer.endJob();
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace
+
+bool displayOutput(ShellState& state) {
+  Console& console = state.console;
+  int lineCount = 0;
+  clearScreen(console);
+  try {
+    openForReading(state.channels, state.block.outputName, outputChannel);
+    while (!atEnd(state.channels, outputChannel)) {
+      const std::string line = readLine(state.channels, outputChannel);
+      // A page break of the output is not shown, but it takes its place in the count.
+      if (line != formFeedLine) printLine(console, line);
+      if (++lineCount == linesPerScreenful) {
+        lineCount = 0;
+        if (pausePrompt(console, pauseText).text == stopKey) break;
+      }
+    }
+  } catch (const Failure&) {
+    reportReviewFailure(state, unreadableMessage(state));
+    return false;
+  }
+  return true;
+}
+
+bool printOutput(ShellState& state) {
+  Printer& printer = *state.platform.printer;
+  try {
+    openForReading(state.channels, state.block.outputName, outputChannel);
+  } catch (const Failure&) {
+    reportReviewFailure(state, unreadableMessage(state));
+    return false;
+  }
+  while (!atEnd(state.channels, outputChannel)) {
+    std::string line;
+    try {
+      line = readLine(state.channels, outputChannel);
+    } catch (const Failure&) {
+      abandonPrintJob(printer);
+      reportReviewFailure(state, unreadableMessage(state));
+      return false;
+    }
+    try {
+      printerLine(printer, line);
+    } catch (const Failure&) {
+      abandonPrintJob(printer);
+      reportReviewFailure(state, "     The printer could not print the output.");
+      return false;
+    }
+  }
+  closeChannels(state.channels, {outputChannel});
+  try {
+    printer.endJob();
+  } catch (const Failure&) {
+    reportReviewFailure(state, "     The printer could not print the output.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mibo

@@ -1,0 +1,22 @@
+#include "console/Channels.h"
+#include "console/Failure.h"
+#include "review/ReviewSteps.h"
+#include "setup/ControlFileAnalysis.h"
+
+namespace mibo {
+
+void plotMeans(ShellState& state) {
+  constexpr int controlChannel = 1;
+  try {
+    openForReading(state.channels, state.block.controlName, controlChannel);
+    // Line 1 names the output target; the output handed back stays in `outputName`.
+    readLine(state.channels, controlChannel);
+    state.mainChoice = 2;
+    launchAnalysis(state);
+  } catch (const Failure&) {
+    // The control file is missing or ends before its END line, or AVGCHART.EXE cannot start.
+    reportReviewFailure(state, "     The means could not be plotted.");
+  }
+}
+
+}  // namespace mibo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "session/ShellState.h"
+
+namespace mibo {
+
+// The steps of output review. Review runs before the shell has a failure path of its own,
+// so each step reports its own failures and tells whether review may go on.
+
+// Reads a yes/no reply behind the prompt: only its first character counts, an empty reply
+// takes `defaultLetter`, and only "Y" or "y" is a yes.
+bool askYes(Console& console, std::string_view prompt, std::string_view defaultLetter);
+
+// The message below what the screen shows, then an empty line, "Press any key to
+// continue" and a key; channel 1 is closed.
+void reportReviewFailure(ShellState& state, std::string_view message);
+
+// The output on a cleared screen, 22 file lines at a time. False when it failed (reported).
+bool displayOutput(ShellState& state);
+// Every line of the output to the printer, as one print job. False when it failed (reported).
+bool printOutput(ShellState& state);
+// The control file again and the hand-off to the plotting program; returns only when that
+// failed (reported).
+void plotMeans(ShellState& state);
+
+}  // namespace mibo
