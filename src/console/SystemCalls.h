@@ -20,6 +20,10 @@ class SystemCalls {
   // input; -1 when it cannot be started.
   virtual pid_t spawn(const char* file, char* const argv[], int stdinFd);
   virtual pid_t waitpid(pid_t pid, int* status, int options);
+  // A pipe whose two ends are close-on-exec: fds[0] reads, fds[1] writes.
+  virtual int pipe(int fds[2]);
+  // A close-on-exec copy of `fd` on the lowest free descriptor above 2.
+  virtual int duplicate(int fd);
 };
 
 // The real calls, shared by everything that has no reason to fail them.

@@ -1,0 +1,308 @@
+#include "console/Channels.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "console/Failure.h"
+#include "console/HostNames.h"
+#include "console/SystemCalls.h"
+#include "console/WriteAll.h"
+
+namespace mibo {
+
+namespace {
+
+constexpr std::size_t readChunk = 64 * 1024;
+constexpr std::string_view fileLineEnd = "\r\n";
+constexpr std::string_view consoleLineEnd = "\n";  // the console ends a row at one "\n"
+
+bool validNumber(int channel) {
+  return channel >= 1 && channel <= highestChannel;
+}
+
+Channel& channelFor(ChannelTable& table, int channel) {
+  if (!validNumber(channel)) throw Failure("no such channel");
+  return table.channels[static_cast<std::size_t>(channel)];
+}
+
+Channel& freeChannel(ChannelTable& table, int channel) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::closed) throw Failure("channel already open");
+  return entry;
+}
+
+Channel& writingChannel(ChannelTable& table, int channel) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::writing) throw Failure("channel not open for writing");
+  return entry;
+}
+
+// Closes the descriptor, retrying nothing: after close the descriptor is gone either way.
+void closeDescriptor(SystemCalls& system, int fd) {
+  if (fd >= 0) system.close(fd);
+}
+
+void waitFor(SystemCalls& system, pid_t pid) {
+  if (pid <= 0) return;
+  int status = 0;
+  while (system.waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
+std::string resolvedPath(std::string_view name) {
+  std::optional<std::string> path = hostPath(name);
+  if (!path) throw Failure("invalid file name");
+  std::optional<std::string> resolved = resolveCase(*path);
+  if (!resolved) throw Failure("file name matches several entries");
+  return *resolved;
+}
+
+int openDescriptor(ChannelTable& table, const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = table.system->open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Failure("cannot open " + path);
+  return fd;
+}
+
+// A pipe into a newly started `lp`; gives back the writing end and the pid.
+std::pair<int, pid_t> startPrinter(SystemCalls& system) {
+  int fds[2];
+  if (system.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
+  char program[] = "lp";
+  char* argv[] = {program, nullptr};
+  pid_t pid = system.spawn("lp", argv, fds[0]);
+  closeDescriptor(system, fds[0]);
+  if (pid <= 0) {
+    closeDescriptor(system, fds[1]);
+    throw Failure("cannot start lp");
+  }
+  return {fds[1], pid};
+}
+
+// Reads one more chunk into the channel's buffer, first dropping what was consumed.
+// False at the end of the file.
+bool fill(ChannelTable& table, Channel& entry) {
+  if (entry.endOfFile) return false;
+  if (entry.bufferStart > 0) {
+    entry.buffer.erase(0, entry.bufferStart);
+    entry.bufferStart = 0;
+  }
+  std::size_t size = entry.buffer.size();
+  entry.buffer.resize(size + readChunk);
+  ssize_t got;
+  do {
+    got = table.system->read(entry.fd, entry.buffer.data() + size, readChunk);
+  } while (got < 0 && errno == EINTR);
+  entry.buffer.resize(size + (got > 0 ? static_cast<std::size_t>(got) : 0));
+  if (got < 0) throw Failure("read failed");
+  if (got == 0) entry.endOfFile = true;
+  return got > 0;
+}
+
+std::size_t unread(const Channel& entry) {
+  return entry.buffer.size() - entry.bufferStart;
+}
+
+// The column after `text` has been written from `column`: a line end goes back to 1, a tab
+// to the next column 8k+1; a UTF-8 character counts once.
+int columnAfter(int column, std::string_view text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') {
+      column = 1;
+    } else if (c == '\t') {
+      column = ((column - 1) / 8 + 1) * 8 + 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return column;
+}
+
+// Sends bytes to the channel's file or device as they are; the column is the caller's.
+void emit(ChannelTable& table, Channel& entry, std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (entry.device == ChannelDevice::console && table.consoleWriter) {
+    table.consoleWriter(bytes);
+    return;
+  }
+  writeAll(*table.system, entry.fd, bytes);
+}
+
+std::string_view lineEndOf(const ChannelTable& table, const Channel& entry) {
+  return entry.device == ChannelDevice::console && table.consoleWriter ? consoleLineEnd
+                                                                       : fileLineEnd;
+}
+
+void resetChannel(Channel& entry) {
+  entry = Channel{};
+}
+
+}  // namespace
+
+void openForReading(ChannelTable& table, std::string_view name, int channel) {
+  Channel& entry = freeChannel(table, channel);
+  DeviceName device = deviceName(name);
+  if (device != DeviceName::none && device != DeviceName::null) {
+    throw Failure("device cannot be read");
+  }
+  std::string path = device == DeviceName::null ? "/dev/null" : resolvedPath(name);
+  int fd = openDescriptor(table, path, O_RDONLY);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    closeDescriptor(*table.system, fd);
+    throw Failure("not a file: " + path);
+  }
+  resetChannel(entry);
+  entry.mode = ChannelMode::reading;
+  entry.device = device == DeviceName::null ? ChannelDevice::null : ChannelDevice::file;
+  entry.fd = fd;
+  entry.hostPath = path;
+}
+
+void openForWriting(ChannelTable& table, std::string_view name, int channel) {
+  Channel& entry = freeChannel(table, channel);
+  Channel opened;
+  opened.mode = ChannelMode::writing;
+  switch (deviceName(name)) {
+    case DeviceName::printer: {
+      auto [fd, pid] = startPrinter(*table.system);
+      opened.device = ChannelDevice::printer;
+      opened.fd = fd;
+      opened.printerPid = pid;
+      opened.hostPath = "lp";
+      break;
+    }
+    case DeviceName::null:
+      opened.device = ChannelDevice::null;
+      opened.fd = openDescriptor(table, "/dev/null", O_WRONLY);
+      opened.hostPath = "/dev/null";
+      break;
+    case DeviceName::console: {
+      // Writes go through the console; the descriptor is what a package program receives.
+      int fd = table.system->duplicate(STDOUT_FILENO);
+      if (fd < 0) throw Failure("cannot reach the console");
+      opened.device = ChannelDevice::console;
+      opened.fd = fd;
+      opened.hostPath = "/dev/stdout";
+      break;
+    }
+    case DeviceName::none: {
+      std::string path = resolvedPath(name);
+      opened.device = ChannelDevice::file;
+      opened.fd = openDescriptor(table, path, O_WRONLY | O_CREAT | O_TRUNC);
+      opened.hostPath = path;
+      break;
+    }
+  }
+  entry = std::move(opened);
+}
+
+std::string readLine(ChannelTable& table, int channel) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
+  std::size_t searched = 0;  // bytes of the unread part known to hold no line feed
+  for (;;) {
+    std::string_view rest(entry.buffer.data() + entry.bufferStart, unread(entry));
+    std::size_t feed = rest.find('\n', searched);
+    if (feed != std::string_view::npos) {
+      std::size_t length = feed > 0 && rest[feed - 1] == '\r' ? feed - 1 : feed;
+      std::string line(rest.substr(0, length));
+      entry.bufferStart += feed + 1;
+      if (entry.bufferStart == entry.buffer.size()) {
+        entry.buffer.clear();
+        entry.bufferStart = 0;
+      }
+      return line;
+    }
+    searched = rest.size();
+    if (!fill(table, entry)) {
+      if (unread(entry) == 0) throw Failure("no line left");
+      std::string line = entry.buffer.substr(entry.bufferStart);
+      entry.buffer.clear();
+      entry.bufferStart = 0;
+      return line;
+    }
+  }
+}
+
+bool atEnd(ChannelTable& table, int channel) {
+  if (!validNumber(channel)) return true;
+  Channel& entry = table.channels[static_cast<std::size_t>(channel)];
+  if (entry.mode != ChannelMode::reading) return true;
+  if (unread(entry) > 0) return false;
+  try {
+    return !fill(table, entry);
+  } catch (const Failure&) {
+    // A file that cannot be read any further has nothing left to give.
+    entry.endOfFile = true;
+    return true;
+  }
+}
+
+void writeText(ChannelTable& table, int channel, std::string_view text) {
+  Channel& entry = writingChannel(table, channel);
+  emit(table, entry, text);
+  entry.column = columnAfter(entry.column, text);
+}
+
+void writeLine(ChannelTable& table, int channel, std::string_view text) {
+  Channel& entry = writingChannel(table, channel);
+  std::string bytes(text);
+  bytes += lineEndOf(table, entry);
+  emit(table, entry, bytes);
+  entry.column = 1;
+}
+
+void tabTo(ChannelTable& table, int channel, int column) {
+  Channel& entry = writingChannel(table, channel);
+  if (column < 1) column = 1;
+  if (column == entry.column) return;
+  std::string bytes;
+  int from = entry.column;
+  if (column < from) {
+    bytes = lineEndOf(table, entry);
+    from = 1;
+  }
+  bytes.append(static_cast<std::size_t>(column - from), ' ');
+  emit(table, entry, bytes);
+  entry.column = column;
+}
+
+void closeChannels(ChannelTable& table, std::initializer_list<int> channels) {
+  for (int channel : channels) {
+    if (!validNumber(channel)) continue;
+    Channel& entry = table.channels[static_cast<std::size_t>(channel)];
+    if (entry.mode == ChannelMode::closed) continue;
+    closeDescriptor(*table.system, entry.fd);
+    if (entry.device == ChannelDevice::printer) waitFor(*table.system, entry.printerPid);
+    resetChannel(entry);
+  }
+}
+
+void settleChannels(ChannelTable& table) {
+  for (Channel& entry : table.channels) {
+    if (entry.mode != ChannelMode::reading) continue;
+    std::size_t ahead = unread(entry);
+    if (ahead > 0 && table.system->lseek(entry.fd, -static_cast<off_t>(ahead), SEEK_CUR) == -1) {
+      throw Failure("cannot give back the read-ahead of " + entry.hostPath);
+    }
+    entry.buffer.clear();
+    entry.bufferStart = 0;
+    entry.endOfFile = false;
+  }
+}
+
+bool isOpen(const ChannelTable& table, int channel) {
+  return validNumber(channel) &&
+         table.channels[static_cast<std::size_t>(channel)].mode != ChannelMode::closed;
+}
+
+}  // namespace mibo

@@ -1,0 +1,113 @@
+#include "console/HostNames.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace mibo {
+
+namespace {
+
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entries of `directory` that equal `name` when case is ignored.
+std::vector<std::string> entriesMatching(const std::string& directory, std::string_view name) {
+  std::vector<std::string> found;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
+                                          &::closedir);
+  if (!dir) return found;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    if (equalIgnoringCase(entryName, name)) found.emplace_back(entryName);
+  }
+  return found;
+}
+
+}  // namespace
+
+DeviceName deviceName(std::string_view name) {
+  struct Device {
+    std::string_view name;
+    DeviceName device;
+  };
+  static constexpr std::array<Device, 6> devices{{
+      {"PRN", DeviceName::printer},
+      {"LPT1", DeviceName::printer},
+      {"LPT2", DeviceName::printer},
+      {"LPT3", DeviceName::printer},
+      {"NUL", DeviceName::null},
+      {"CON", DeviceName::console},
+  }};
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  for (const Device& device : devices) {
+    if (equalIgnoringCase(name, device.name)) return device.device;
+  }
+  return DeviceName::none;
+}
+
+std::optional<std::string> hostPath(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
+  if (name.empty()) return std::nullopt;
+  std::string path(name);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+std::optional<std::string> resolveCase(const std::string& path) {
+  if (path.empty() || exists(path)) return path;
+  std::string resolved = path.front() == '/' ? "/" : "";
+  bool missing = false;  // a component matched nothing: the rest is taken as it stands
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component(path.data() + start, end - start);
+    bool last = end == path.size();
+    if (!component.empty()) {
+      std::string candidate = resolved + std::string(component);
+      if (!missing && !exists(candidate) && component != "." && component != "..") {
+        std::vector<std::string> found = entriesMatching(resolved, component);
+        if (found.size() > 1) return std::nullopt;
+        if (found.size() == 1) {
+          candidate = resolved + found.front();
+        } else {
+          missing = true;
+        }
+      }
+      resolved = candidate;
+      if (!last) resolved += '/';
+    } else if (!last && !resolved.empty() && resolved.back() != '/') {
+      resolved += '/';
+    }
+    start = end + 1;
+  }
+  return resolved;
+}
+
+}  // namespace mibo

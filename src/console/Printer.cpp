@@ -1,0 +1,92 @@
+#include "console/Printer.h"
+
+#include <errno.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "console/Failure.h"
+#include "console/SystemCalls.h"
+#include "console/WriteAll.h"
+
+namespace mibo {
+
+namespace {
+
+// Each line goes to the queue with CR LF, the line end that text printers expect; the
+// queue's own text filters take it as well.
+constexpr std::string_view printerLineEnd = "\r\n";
+
+// One print job is one run of `lp` reading the job's lines from a pipe.
+class LpPrinter : public Printer {
+ public:
+  explicit LpPrinter(SystemCalls& system) : system_(system) {}
+  ~LpPrinter() override {
+    if (pid_ > 0) finish();
+  }
+  LpPrinter(const LpPrinter&) = delete;
+  LpPrinter& operator=(const LpPrinter&) = delete;
+
+  void line(std::string_view text) override {
+    if (pid_ <= 0) start();
+    std::string bytes(text);
+    bytes += printerLineEnd;
+    try {
+      writeAll(system_, fd_, bytes);
+    } catch (const Failure&) {
+      finish();
+      throw Failure("the printer stopped taking lines");
+    }
+  }
+
+  void endJob() override {
+    if (pid_ <= 0) return;
+    int status = finish();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure("lp failed");
+  }
+
+ private:
+  void start() {
+    int fds[2];
+    if (system_.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
+    char program[] = "lp";
+    char* argv[] = {program, nullptr};
+    pid_t pid = system_.spawn("lp", argv, fds[0]);
+    system_.close(fds[0]);
+    if (pid <= 0) {
+      system_.close(fds[1]);
+      throw Failure("cannot start lp");
+    }
+    fd_ = fds[1];
+    pid_ = pid;
+  }
+
+  // Ends the job's input and waits for `lp`; gives back its wait status (-1: unknown).
+  int finish() {
+    system_.close(fd_);
+    int status = -1;
+    pid_t waited;
+    do {
+      waited = system_.waitpid(pid_, &status, 0);
+    } while (waited == -1 && errno == EINTR);
+    fd_ = -1;
+    pid_ = -1;
+    return waited == -1 ? -1 : status;
+  }
+
+  SystemCalls& system_;
+  int fd_ = -1;
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> makeLpPrinter(SystemCalls& system) {
+  return std::make_unique<LpPrinter>(system);
+}
+
+void printerLine(Printer& printer, std::string_view text) {
+  printer.line(text);
+}
+
+}  // namespace mibo

@@ -1,0 +1,85 @@
+#include "console/SystemCalls.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace mibo {
+
+int SystemCalls::open(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags | O_CLOEXEC, mode);
+}
+
+ssize_t SystemCalls::read(int fd, void* buffer, size_t count) {
+  return ::read(fd, buffer, count);
+}
+
+ssize_t SystemCalls::write(int fd, const void* buffer, size_t count) {
+  return ::write(fd, buffer, count);
+}
+
+off_t SystemCalls::lseek(int fd, off_t offset, int whence) {
+  return ::lseek(fd, offset, whence);
+}
+
+int SystemCalls::close(int fd) {
+  return ::close(fd);
+}
+
+int SystemCalls::dup2(int from, int to) {
+  return ::dup2(from, to);
+}
+
+int SystemCalls::execve(const char* path, char* const argv[], char* const envp[]) {
+  return ::execve(path, argv, envp);
+}
+
+pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
+  // The program starts with the signals in their default state and none blocked, whatever
+  // the shell does with them while it writes to pipes.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t none;
+  sigemptyset(&none);
+  pid_t pid = -1;
+  bool ready =
+      posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO) == 0 &&
+      posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+      posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  if (ready && posix_spawnp(&pid, file, &actions, &attributes, argv, environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return ready ? pid : -1;
+}
+
+pid_t SystemCalls::waitpid(pid_t pid, int* status, int options) {
+  return ::waitpid(pid, status, options);
+}
+
+int SystemCalls::pipe(int fds[2]) {
+  return ::pipe2(fds, O_CLOEXEC);
+}
+
+int SystemCalls::duplicate(int fd) {
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+SystemCalls& realSystemCalls() {
+  static SystemCalls calls;
+  return calls;
+}
+
+}  // namespace mibo
