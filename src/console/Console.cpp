@@ -1,0 +1,71 @@
+#include "console/Console.h"
+
+#include <algorithm>
+
+#include "console/Failure.h"
+
+namespace mibo {
+
+namespace {
+
+std::uint8_t paletteColour(int colour) {
+  return static_cast<std::uint8_t>(colour & 0x0F);
+}
+
+}  // namespace
+
+void clearScreen(Console& console) {
+  Screen& screen = console.screen;
+  for (int row = 1; row <= scrollingRows; ++row) {
+    for (Cell& cell : screen.cells[row - 1]) cell = Cell{U' ', screen.fg, screen.bg};
+  }
+  screen.row = 1;
+  screen.column = 1;
+  screen.pastEnd = false;
+  if (console.display != nullptr) console.display->cleared(screen);
+}
+
+void moveCursor(Console& console, int row, int column) {
+  Screen& screen = console.screen;
+  screen.row = std::clamp(row, 1, screenRows);
+  screen.column = std::clamp(column, 1, screenColumns);
+  screen.pastEnd = false;
+}
+
+// Colour numbers are taken modulo 16, the size of the palette.
+void setColours(Console& console, int foreground, int background, int border) {
+  Screen& screen = console.screen;
+  screen.fg = paletteColour(foreground);
+  screen.bg = paletteColour(background);
+  const std::uint8_t newBorder = paletteColour(border);
+  if (newBorder == screen.border) return;
+  screen.border = newBorder;
+  if (console.display != nullptr) console.display->borderChanged(screen);
+}
+
+Key pollKey(Console& console) {
+  if (console.display != nullptr) console.display->flush(console.screen);
+  if (console.keyboard == nullptr) throw EndOfInput{};
+  return console.keyboard->pollKey().value_or(Key{});
+}
+
+Key waitForKey(Console& console) {
+  if (console.display != nullptr) console.display->flush(console.screen);
+  if (console.keyboard == nullptr) throw EndOfInput{};
+  return console.keyboard->waitKey();
+}
+
+Key pausePrompt(Console& console, std::string_view text) {
+  moveCursor(console, 24, 1);
+  printText(console, text);
+  Key key = waitForKey(console);
+  erasePausePrompt(console);
+  return key;
+}
+
+void erasePausePrompt(Console& console) {
+  moveCursor(console, 24, 1);
+  printLine(console, std::string(54, ' '));
+}
+
+}  // namespace mibo

@@ -1,0 +1,169 @@
+#include "console/DirectoryListing.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/Failure.h"
+#include "console/Utf8.h"
+
+namespace mibo {
+
+namespace {
+
+constexpr int slotWidth = 16;  // the listing's columns: five to a row of 80
+
+char foldCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool lessCaseBlind(const std::string& a, const std::string& b) {
+  const auto folded = [](const std::string& s) {
+    std::string out = s;
+    std::transform(out.begin(), out.end(), out.begin(), foldCase);
+    return out;
+  };
+  const std::string fa = folded(a);
+  const std::string fb = folded(b);
+  return fa != fb ? fa < fb : a < b;
+}
+
+// The bytes of one character of `text` at `pos`: a whole UTF-8 character, or one byte.
+std::size_t characterLength(std::string_view text, std::size_t pos) {
+  const std::size_t length = utf8SequenceLength(text, pos);
+  return length == 0 ? 1 : length;
+}
+
+bool matchFrom(std::string_view pattern, std::size_t p, std::string_view name, std::size_t n) {
+  // The classic greedy match with one point to go back to after the last "*".
+  std::size_t starP = std::string_view::npos;
+  std::size_t starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += characterLength(name, n);
+    } else if (p < pattern.size() && foldCase(pattern[p]) == foldCase(name[n])) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      starN += characterLength(name, starN);
+      n = starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+struct Place {
+  std::string directory;  // as the host names it
+  std::string pattern;    // the last component
+};
+
+// "\" and "/" both separate; a drive letter and colon name this machine's one file system:
+// "C:\X\*.CTL" is "/X/*.CTL" and "C:*.CTL" is "*.CTL" in the current folder.
+Place placeOf(std::string_view typed) {
+  if (typed.find('\0') != std::string_view::npos) throw Failure("name holds a NUL");
+  std::string path(typed);
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    path.erase(0, 2);
+  }
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::size_t slash = path.rfind('/');
+  Place place;
+  if (slash == std::string::npos) {
+    place.directory = ".";
+    place.pattern = path;
+  } else {
+    place.directory = slash == 0 ? "/" : path.substr(0, slash);
+    place.pattern = path.substr(slash + 1);
+  }
+  // Every name, as "*.*" meant on DOS, where a name without an extension matched it too.
+  if (place.pattern.empty() || place.pattern == "*.*") place.pattern = "*";
+  return place;
+}
+
+bool isListable(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return false;
+  return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+std::vector<std::string> matchingNames(const Place& place) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(place.directory, error);
+  if (error) throw Failure("no such directory");
+  const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
+  std::vector<std::string> names;
+  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    if (error) throw Failure("directory unreadable");
+    std::string name = entries->path().filename().string();
+    if (name.front() == '.' && !showDotNames) continue;
+    if (!wildcardMatch(place.pattern, name) || !isListable(entries->path())) continue;
+    if (std::filesystem::is_directory(entries->path(), error)) name += "<DIR>";
+    names.push_back(std::move(name));
+  }
+  if (error) throw Failure("directory unreadable");
+  std::sort(names.begin(), names.end(), lessCaseBlind);
+  return names;
+}
+
+// Names in columns of 16, five to a row; a longer name takes as many columns as it needs
+// with at least one blank after it, and starts a new row when it does not fit the rest.
+void printColumns(Console& console, const std::vector<std::string>& names) {
+  std::string line;
+  int used = 0;
+  for (const std::string& name : names) {
+    const int width = static_cast<int>(shownWidth(name));
+    const int slots = width / slotWidth + 1;
+    if (used > 0 && used + slots * slotWidth > screenColumns) {
+      printLine(console, line);
+      line.clear();
+      used = 0;
+    }
+    line += name;
+    used += slots * slotWidth;
+    if (used < screenColumns)
+      line += std::string(static_cast<std::size_t>(slots * slotWidth - width), ' ');
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (!line.empty()) printLine(console, line);
+}
+
+}  // namespace
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+  return matchFrom(pattern, 0, name, 0);
+}
+
+// An empty pattern lists every name of the current folder. Names beginning with "." are
+// listed only when the pattern begins with "." too; "." and ".." never are. Directories
+// show with "<DIR>" after the name. The last line tells the free space of the file system
+// that holds the folder: " 123456789 Bytes free".
+void listFiles(Console& console, std::string_view pattern) {
+  const Place place = placeOf(pattern);
+  std::vector<std::string> names = matchingNames(place);
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& n) { return n == "." || n == ".."; }),
+              names.end());
+  if (names.empty()) throw Failure("no file matches");
+  printColumns(console, names);
+  struct statvfs space {};
+  unsigned long long freeBytes = 0;
+  if (::statvfs(place.directory.c_str(), &space) == 0) {
+    freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+  }
+  printLine(console, " " + std::to_string(freeBytes) + " Bytes free");
+}
+
+}  // namespace mibo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/Console.h"
+
+namespace mibo {
+
+// Writes characters into the screen model by its rules and tells the display of every
+// change in the order it happens. Cells written one after another on one row are told as
+// one run; `finish` tells the last run and must end every use.
+//
+// Wrapping is deferred: a character written into column 80 leaves the cursor past the end,
+// and only the next character moves to column 1 of the next row first; a line end there
+// moves down once, so an 80-character line and its line end take one row. Going on past
+// row 24 moves rows 1-24 up by one. Row 25 never moves: text on it past column 80 is
+// dropped, and a line end on it leaves the cursor on row 25 at column 1.
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(Console& console) : console_(console) {}
+  ScreenWriter(const ScreenWriter&) = delete;
+  ScreenWriter& operator=(const ScreenWriter&) = delete;
+
+  // One cell in the current colours at the cursor.
+  void put(char32_t ch);
+  void lineEnd();
+  // Spaces up to the next column 8k+1 (or to the end of the row).
+  void tab();
+  // The text by the rules of printed text: "\r", "\n" and "\r\n" end the row, a tab moves
+  // to the next tab column, every other character takes one cell.
+  void text(std::string_view text);
+  void finish();
+
+ private:
+  void scroll();
+  void noteCell(int row, int column);
+
+  Console& console_;
+  int runRow_ = 0;
+  int runFirst_ = 0;
+  int runLast_ = 0;
+};
+
+}  // namespace mibo
