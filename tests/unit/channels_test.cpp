@@ -1,0 +1,352 @@
+#include "console/Channels.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "console/Failure.h"
+#include "console/SystemCalls.h"
+
+namespace mibo {
+namespace {
+
+using test::ScratchFolder;
+
+// The real calls, with a count of the descriptors still held and a chosen call made to fail.
+class CountingCalls : public SystemCalls {
+ public:
+  std::set<int> held;
+  int failReadAt = 0;   // the n-th read fails (0: none)
+  int failWriteAt = 0;  // the n-th write fails
+  bool failSpawn = false;
+  int reads = 0, writes = 0;
+
+  int open(const char* path, int flags, mode_t mode) override {
+    return keep(SystemCalls::open(path, flags, mode));
+  }
+  ssize_t read(int fd, void* buffer, size_t count) override {
+    if (++reads == failReadAt) return errno = EIO, -1;
+    return SystemCalls::read(fd, buffer, count);
+  }
+  ssize_t write(int fd, const void* buffer, size_t count) override {
+    if (++writes == failWriteAt) return errno = ENOSPC, -1;
+    return SystemCalls::write(fd, buffer, count);
+  }
+  int close(int fd) override {
+    held.erase(fd);
+    return SystemCalls::close(fd);
+  }
+  int pipe(int fds[2]) override {
+    int result = SystemCalls::pipe(fds);
+    if (result == 0) held.insert({fds[0], fds[1]});
+    return result;
+  }
+  int duplicate(int fd) override { return keep(SystemCalls::duplicate(fd)); }
+  pid_t spawn(const char* file, char* const argv[], int stdinFd) override {
+    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd);
+  }
+
+ private:
+  int keep(int fd) {
+    if (fd >= 0) held.insert(fd);
+    return fd;
+  }
+};
+
+class ChannelsTest : public ::testing::Test {
+ protected:
+  ChannelsTest() { table.system = &calls; }
+  ~ChannelsTest() override {
+    closeChannels(table,
+                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+  }
+  std::vector<std::string> readAll(int channel) {
+    std::vector<std::string> lines;
+    while (!atEnd(table, channel)) lines.push_back(readLine(table, channel));
+    return lines;
+  }
+  int fdOf(int channel) { return table.channels[static_cast<std::size_t>(channel)].fd; }
+
+  ScratchFolder folder;
+  CountingCalls calls;
+  ChannelTable table;
+};
+
+TEST_F(ChannelsTest, WritesBuildLinesWithColumnsAndCrLf) {
+  using Steps = std::function<void(ChannelTable&)>;
+  const std::string sixty(60, 'T');
+  struct Case {
+    const char* what;
+    Steps steps;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"tab to 10 at a line start writes nine spaces",
+       [](ChannelTable& t) {
+         tabTo(t, 3, 10);
+         writeLine(t, 3, "X");
+       },
+       "         X\r\n"},
+      {"tab to 61 after 60 characters writes nothing",
+       [&](ChannelTable& t) {
+         writeText(t, 3, sixty);
+         tabTo(t, 3, 61);
+         writeLine(t, 3, " 03-07-1994");
+       },
+       sixty + " 03-07-1994\r\n"},
+      {"tab to a passed column goes on at that column of the next line",
+       [](ChannelTable& t) {
+         writeText(t, 3, "ABCDEF");
+         tabTo(t, 3, 3);
+         writeLine(t, 3, "x");
+       },
+       "ABCDEF\r\n  x\r\n"},
+      {"a line end starts the column again",
+       [](ChannelTable& t) {
+         writeLine(t, 3, "ABCDEF");
+         tabTo(t, 3, 4);
+         writeText(t, 3, "x");
+       },
+       "ABCDEF\r\n   x"},
+      {"text then a line end is one line",
+       [](ChannelTable& t) {
+         writeText(t, 3, "AB");
+         writeText(t, 3, "CD");
+         writeLine(t, 3, "EF");
+       },
+       "ABCDEF\r\n"},
+      {"an empty line", [](ChannelTable& t) { writeLine(t, 3, ""); }, "\r\n"},
+      {"a character of several bytes takes one column",
+       [](ChannelTable& t) {
+         writeText(t, 3, "\xC3\xA9");
+         tabTo(t, 3, 4);
+         writeLine(t, 3, "|");
+       },
+       "\xC3\xA9  |\r\n"},
+  };
+  for (const Case& c : cases) {
+    openForWriting(table, "OUT.TXT", 3);
+    c.steps(table);
+    closeChannels(table, {3});
+    EXPECT_EQ(ScratchFolder::read("OUT.TXT"), c.bytes) << c.what;
+  }
+}
+
+TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
+  const std::string longLine(200000, 'L');
+  const std::string chunkMinusOne(64 * 1024 - 1, 'C');  // its CR ends one read, LF the next
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF only", "one\ntwo\n", {"one", "two"}},
+      {"a last line without an end", "one\r\ntwo", {"one", "two"}},
+      {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+      {"a lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
+      {"an empty file", "", {}},
+      {"a line longer than any read", longLine + "\r\nnext", {longLine, "next"}},
+      {"CR LF across two reads", chunkMinusOne + "\r\nz\r\n", {chunkMinusOne, "z"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder::write("IN.TXT", c.bytes);
+    openForReading(table, "IN.TXT", 1);
+    EXPECT_EQ(readAll(1), c.lines) << c.what;
+    EXPECT_TRUE(atEnd(table, 1)) << c.what;
+    EXPECT_THROW(readLine(table, 1), Failure) << c.what;
+    EXPECT_TRUE(isOpen(table, 1)) << c.what;  // a failed read leaves the channel open
+    closeChannels(table, {1});
+  }
+}
+
+TEST_F(ChannelsTest, AChannelOpensOnceUntilClosed) {
+  ScratchFolder::write("IN.TXT", "x\r\n");
+  openForReading(table, "IN.TXT", 1);
+  EXPECT_THROW(openForReading(table, "IN.TXT", 1), Failure);
+  EXPECT_THROW(openForWriting(table, "OTHER.TXT", 1), Failure);
+  EXPECT_FALSE(std::filesystem::exists("OTHER.TXT"));
+  EXPECT_EQ(readLine(table, 1), "x");  // the open channel is untouched
+  closeChannels(table, {1});
+  EXPECT_FALSE(isOpen(table, 1));
+  openForWriting(table, "IN.TXT", 1);
+  EXPECT_TRUE(isOpen(table, 1));
+  closeChannels(table, {1});
+  EXPECT_TRUE(calls.held.empty());
+}
+
+TEST_F(ChannelsTest, ClosingChannelsThatAreNotOpenDoesNothing) {
+  closeChannels(table, {1, 3});
+  closeChannels(table, {0, -1, highestChannel + 1});
+  EXPECT_FALSE(isOpen(table, 1));
+  EXPECT_FALSE(isOpen(table, 3));
+  EXPECT_TRUE(atEnd(table, 1));
+}
+
+TEST_F(ChannelsTest, OpeningForWritingEmptiesAnExistingFile) {
+  ScratchFolder::write("OUT.TXT", "old contents\r\n");
+  openForWriting(table, "OUT.TXT", 3);
+  EXPECT_EQ(std::filesystem::file_size("OUT.TXT"), 0u);
+  writeLine(table, 3, "new");
+  closeChannels(table, {3});
+  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "new\r\n");
+}
+
+TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
+  std::filesystem::create_directory("DATA");
+  ScratchFolder::write("DATA/X.CTL", "control\r\n");
+  openForReading(table, "data\\x.ctl", 1);
+  EXPECT_EQ(readLine(table, 1), "control");
+  closeChannels(table, {1});
+
+  openForWriting(table, "Data/X.Ctl", 3);
+  writeLine(table, 3, "rewritten");
+  closeChannels(table, {3});
+  EXPECT_EQ(ScratchFolder::read("DATA/X.CTL"), "rewritten\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DATA"), {}), 1);
+
+  ScratchFolder::write("twin.ctl", "lower\r\n");
+  ScratchFolder::write("TWIN.CTL", "upper\r\n");
+  openForReading(table, "TWIN.CTL", 1);
+  EXPECT_EQ(readLine(table, 1), "upper");
+  closeChannels(table, {1});
+  EXPECT_THROW(openForReading(table, "Twin.ctl", 1), Failure);
+  EXPECT_THROW(openForWriting(table, "Twin.ctl", 3), Failure);
+  EXPECT_FALSE(isOpen(table, 1));
+  EXPECT_FALSE(isOpen(table, 3));
+}
+
+TEST_F(ChannelsTest, DriveLettersNameThisMachine) {
+  std::filesystem::create_directory("DATA");
+  ScratchFolder::write("X.CTL", "here\r\n");
+  ScratchFolder::write("DATA/Y.CTL", "there\r\n");
+  std::string absolute = "C:" + folder.path().string() + "\\DATA\\Y.CTL";
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:X.CTL", "here"},
+      {"c:x.ctl", "here"},
+      {absolute, "there"},
+      {"D:DATA\\Y.CTL", "there"},
+  };
+  for (const auto& [name, line] : cases) {
+    openForReading(table, name, 1);
+    EXPECT_EQ(readLine(table, 1), line) << name;
+    closeChannels(table, {1});
+  }
+}
+
+TEST_F(ChannelsTest, OpeningFailsAndLeavesTheChannelClosed) {
+  std::filesystem::create_directory("FOLDER");
+  const std::string withNul("A\0B", 3);
+  const std::string reading[] = {"MISSING.TXT",    "FOLDER", "",  withNul,
+                                 "NOWHERE\\X.TXT", "PRN",    "C:"};
+  for (const std::string& name : reading) {
+    EXPECT_THROW(openForReading(table, name, 1), Failure) << name;
+    EXPECT_FALSE(isOpen(table, 1)) << name;
+  }
+  const std::string writing[] = {"FOLDER", "", withNul, "NOWHERE/X.TXT", "FOLDER/"};
+  for (const std::string& name : writing) {
+    EXPECT_THROW(openForWriting(table, name, 3), Failure) << name;
+    EXPECT_FALSE(isOpen(table, 3)) << name;
+  }
+  EXPECT_THROW(openForReading(table, "X", 0), Failure);
+  EXPECT_THROW(openForWriting(table, "X", highestChannel + 1), Failure);
+  EXPECT_TRUE(calls.held.empty());
+}
+
+TEST_F(ChannelsTest, AnUnreadableFileCannotBeOpened) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  ScratchFolder::write("SECRET.TXT", "x\r\n");
+  std::filesystem::permissions("SECRET.TXT", std::filesystem::perms::none);
+  EXPECT_THROW(openForReading(table, "SECRET.TXT", 1), Failure);
+  EXPECT_FALSE(isOpen(table, 1));
+}
+
+TEST_F(ChannelsTest, AFullDiskFailsTheWrite) {
+  openForWriting(table, "/dev/full", 3);
+  EXPECT_THROW(writeLine(table, 3, "lost"), Failure);
+  EXPECT_THROW(writeText(table, 3, "lost"), Failure);
+  EXPECT_THROW(tabTo(table, 3, 20), Failure);
+  closeChannels(table, {3});
+}
+
+TEST_F(ChannelsTest, AFailedCallIsAFailure) {
+  ScratchFolder::write("IN.TXT", "one\r\ntwo\r\n");
+  openForReading(table, "IN.TXT", 1);
+  calls.failReadAt = calls.reads + 1;
+  EXPECT_THROW(readLine(table, 1), Failure);
+  EXPECT_EQ(readLine(table, 1), "one");  // the next read goes on where the file stood
+
+  openForWriting(table, "OUT.TXT", 3);
+  calls.failWriteAt = calls.writes + 1;
+  EXPECT_THROW(writeLine(table, 3, "lost"), Failure);
+  writeLine(table, 3, "kept");
+  closeChannels(table, {1, 3});
+  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "kept\r\n");
+}
+
+TEST_F(ChannelsTest, SettlingLeavesEachDescriptorAtItsChannelsPosition) {
+  ScratchFolder::write("IN.TXT", "one\r\ntwo\nthree\r\nfour");
+  openForReading(table, "IN.TXT", 1);
+  openForWriting(table, "OUT.TXT", 3);
+  EXPECT_EQ(readLine(table, 1), "one");
+  EXPECT_EQ(readLine(table, 1), "two");
+  writeText(table, 3, "abc");
+  settleChannels(table);
+  EXPECT_EQ(::lseek(fdOf(1), 0, SEEK_CUR), 9);
+  EXPECT_EQ(::lseek(fdOf(3), 0, SEEK_CUR), 3);
+  // The shell goes on reading where it left off, and settling again changes nothing.
+  EXPECT_EQ(readLine(table, 1), "three");
+  settleChannels(table);
+  EXPECT_EQ(::lseek(fdOf(1), 0, SEEK_CUR), 16);
+  EXPECT_EQ(readLine(table, 1), "four");
+  settleChannels(table);
+  EXPECT_EQ(::lseek(fdOf(1), 0, SEEK_CUR), 20);
+  EXPECT_TRUE(atEnd(table, 1));
+}
+
+TEST_F(ChannelsTest, TheNullDeviceTakesEverythingAndGivesNothing) {
+  for (const char* name : {"NUL", "nul:"}) {
+    openForWriting(table, name, 2);
+    writeLine(table, 2, "gone");
+    closeChannels(table, {2});
+    openForReading(table, name, 2);
+    EXPECT_TRUE(atEnd(table, 2));
+    closeChannels(table, {2});
+  }
+  EXPECT_FALSE(std::filesystem::exists("NUL"));
+  EXPECT_TRUE(calls.held.empty());
+}
+
+TEST_F(ChannelsTest, TheConsoleDeviceWritesThroughTheConsole) {
+  std::string shown;
+  table.consoleWriter = [&](std::string_view text) { shown += text; };
+  openForWriting(table, "con:", 3);
+  EXPECT_GT(fdOf(3), 2);  // a descriptor of its own for a program handed the channel
+  writeText(table, 3, "AB");
+  tabTo(table, 3, 5);
+  writeLine(table, 3, "C");
+  closeChannels(table, {3});
+  EXPECT_EQ(shown, "AB  C\n");
+  EXPECT_TRUE(calls.held.empty());
+}
+
+TEST_F(ChannelsTest, APrinterThatCannotStartIsAFailure) {
+  calls.failSpawn = true;
+  EXPECT_THROW(openForWriting(table, "LPT1", 4), Failure);
+  EXPECT_FALSE(isOpen(table, 4));
+  EXPECT_TRUE(calls.held.empty());  // both ends of the pipe closed again
+}
+
+}  // namespace
+}  // namespace mibo

@@ -1,0 +1,82 @@
+#include "console/HostNames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "ScratchFolder.h"
+
+namespace mibo {
+namespace {
+
+using test::ScratchFolder;
+
+TEST(DeviceName, RecognisesDevicesInAnyCaseWithOrWithoutColon) {
+  struct Case {
+    std::string_view name;
+    DeviceName device;
+  };
+  const Case cases[] = {
+      {"PRN", DeviceName::printer},   {"prn:", DeviceName::printer}, {"Lpt1", DeviceName::printer},
+      {"LPT2:", DeviceName::printer}, {"lpt3", DeviceName::printer}, {"NUL", DeviceName::null},
+      {"nul:", DeviceName::null},     {"CON", DeviceName::console},  {"con:", DeviceName::console},
+      {"LPT4", DeviceName::none},     {"LPT", DeviceName::none},     {"PRN::", DeviceName::none},
+      {"PRN.TXT", DeviceName::none},  {"C:PRN", DeviceName::none},   {"", DeviceName::none},
+      {":", DeviceName::none},        {"CONX", DeviceName::none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(deviceName(c.name), c.device) << c.name;
+}
+
+TEST(HostPath, MapsSeparatorsAndDriveLetters) {
+  struct Case {
+    std::string_view name;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"X.CTL", "X.CTL"},
+      {"C:\\DATA\\X.CTL", "/DATA/X.CTL"},
+      {"c:/DATA/X.CTL", "/DATA/X.CTL"},
+      {"C:X.CTL", "X.CTL"},
+      {"DATA\\SUB/X.CTL", "DATA/SUB/X.CTL"},
+      {"\\X.CTL", "/X.CTL"},
+      {"..\\X.CTL", "../X.CTL"},
+      {"OUT:", "OUT:"},
+      {"12:X", "12:X"},
+      {"", std::nullopt},
+      {"C:", std::nullopt},
+      {std::string_view("A\0B", 3), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hostPath(c.name), c.path) << c.name;
+}
+
+TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
+  ScratchFolder folder;
+  std::filesystem::create_directories("DATA/Sub");
+  ScratchFolder::write("DATA/X.CTL", "x");
+  ScratchFolder::write("DATA/Sub/deep.txt", "d");
+  ScratchFolder::write("twin.ctl", "1");
+  ScratchFolder::write("TWIN.CTL", "2");
+  const std::string absolute = folder.path().string() + "/data/x.ctl";
+  struct Case {
+    std::string path;
+    std::optional<std::string> resolved;
+  };
+  const Case cases[] = {
+      {"DATA/X.CTL", "DATA/X.CTL"},
+      {"data/x.ctl", "DATA/X.CTL"},
+      {"Data/sub/DEEP.TXT", "DATA/Sub/deep.txt"},
+      {"./data/X.ctl", "./DATA/X.CTL"},
+      {absolute, folder.path().string() + "/DATA/X.CTL"},
+      {"data/new.ctl", "DATA/new.ctl"},    // to be created in the found directory
+      {"nowhere/X.CTL", "nowhere/X.CTL"},  // nothing matches: as it stands
+      {"twin.ctl", "twin.ctl"},            // the exact entry wins
+      {"TWIN.CTL", "TWIN.CTL"},
+      {"Twin.Ctl", std::nullopt},  // two entries and neither exact
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolveCase(c.path), c.resolved) << c.path;
+}
+
+}  // namespace
+}  // namespace mibo

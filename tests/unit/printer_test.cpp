@@ -1,0 +1,134 @@
+#include "console/Printer.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ScratchFolder.h"
+#include "console/Channels.h"
+#include "console/Failure.h"
+#include "console/SystemCalls.h"
+
+namespace mibo {
+namespace {
+
+using test::ScratchFolder;
+
+// PATH for the life of the object, then the old one again.
+class PathSetting {
+ public:
+  explicit PathSetting(const std::string& value) {
+    if (const char* old = ::getenv("PATH")) previous_ = old;
+    ::setenv("PATH", value.c_str(), 1);
+  }
+  ~PathSetting() {
+    if (previous_) {
+      ::setenv("PATH", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+  PathSetting(const PathSetting&) = delete;
+  PathSetting& operator=(const PathSetting&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// A folder of stand-in programs put first on PATH; `lp` appends each job to JOBS.
+class PrinterTest : public ::testing::Test {
+ protected:
+  PrinterTest() : path_((bin() / "").string() + ":" + systemPath()) {}
+
+  std::filesystem::path bin() const { return folder.path() / "bin"; }
+  std::filesystem::path jobs() const { return folder.path() / "JOBS"; }
+  static std::string systemPath() {
+    const char* path = ::getenv("PATH");
+    return path ? path : "/usr/bin:/bin";
+  }
+
+  // A stand-in `lp` that keeps what it reads when `keep`, then exits with `status`.
+  void installLp(bool keep, int status) {
+    std::filesystem::create_directories(bin());
+    std::string script = "#!/bin/sh\n";
+    script += keep ? "cat >> '" + jobs().string() + "'\necho '--- end of job' >> '" +
+                         jobs().string() + "'\n"
+                   : "";
+    script += "exit " + std::to_string(status) + "\n";
+    ScratchFolder::write(bin() / "lp", script);
+    std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
+  }
+
+  ScratchFolder folder;
+  std::unique_ptr<Printer> printer = makeLpPrinter(realSystemCalls());
+
+ private:
+  PathSetting path_;
+};
+
+TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
+  installLp(true, 0);
+  printer->endJob();  // no job open: nothing happens
+  printerLine(*printer, "first");
+  printerLine(*printer, "");
+  printerLine(*printer, "\fthird");
+  printer->endJob();
+  printerLine(*printer, "second job");
+  printer->endJob();
+  EXPECT_EQ(ScratchFolder::read(jobs()),
+            "first\r\n\r\n\fthird\r\n--- end of job\n"
+            "second job\r\n--- end of job\n");
+}
+
+TEST_F(PrinterTest, AFailingLpIsAFailure) {
+  installLp(true, 1);
+  printerLine(*printer, "line");
+  EXPECT_THROW(printer->endJob(), Failure);
+  printer->endJob();  // the failed job is over
+}
+
+TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
+  installLp(false, 0);
+  const std::string line(1000, 'x');
+  bool failed = false;
+  for (int i = 0; i < 1000 && !failed; ++i) {
+    try {
+      printerLine(*printer, line);
+    } catch (const Failure&) {
+      failed = true;
+    }
+  }
+  EXPECT_TRUE(failed);  // the shell is still here: the broken pipe did not end it
+}
+
+TEST_F(PrinterTest, AMissingLpIsAFailure) {
+  std::filesystem::create_directories(bin());
+  PathSetting onlyEmpty(bin().string());
+  EXPECT_THROW(printerLine(*printer, "line"), Failure);
+  ChannelTable table;
+  table.system = &realSystemCalls();
+  EXPECT_THROW(openForWriting(table, "PRN", 3), Failure);
+  EXPECT_FALSE(isOpen(table, 3));
+}
+
+TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
+  installLp(true, 0);
+  ChannelTable table;
+  table.system = &realSystemCalls();
+  openForWriting(table, "lpt2:", 3);
+  writeText(table, 3, "Title");
+  tabTo(table, 3, 8);
+  writeLine(table, 3, "1994");
+  writeLine(table, 3, "end");
+  settleChannels(table);
+  closeChannels(table, {3});  // waits for lp
+  EXPECT_EQ(ScratchFolder::read(jobs()), "Title  1994\r\nend\r\n--- end of job\n");
+}
+
+}  // namespace
+}  // namespace mibo
