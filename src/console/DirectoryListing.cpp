@@ -110,11 +110,15 @@ std::vector<std::string> matchingNames(const Place& place) {
     std::string name = entries->path().filename().string();
     if (name.front() == '.' && !showDotNames) continue;
     if (!wildcardMatch(place.pattern, name) || !isListable(entries->path())) continue;
-    if (std::filesystem::is_directory(entries->path(), error)) name += "<DIR>";
     names.push_back(std::move(name));
   }
   if (error) throw Failure("directory unreadable");
   std::sort(names.begin(), names.end(), lessCaseBlind);
+  for (std::string& name : names) {
+    if (std::filesystem::is_directory(std::filesystem::path(place.directory) / name, error)) {
+      name += "<DIR>";
+    }
+  }
   return names;
 }
 
@@ -147,15 +151,12 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 // An empty pattern lists every name of the current folder. Names beginning with "." are
-// listed only when the pattern begins with "." too; "." and ".." never are. Directories
-// show with "<DIR>" after the name. The last line tells the free space of the file system
-// that holds the folder: " 123456789 Bytes free".
+// listed only when the pattern begins with "." too; "." and ".." never are (the directory
+// iterator does not give them). Directories show with "<DIR>" after the name. The last line
+// tells the free space of the file system that holds the folder: " 123456789 Bytes free".
 void listFiles(Console& console, std::string_view pattern) {
   const Place place = placeOf(pattern);
-  std::vector<std::string> names = matchingNames(place);
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& n) { return n == "." || n == ".."; }),
-              names.end());
+  const std::vector<std::string> names = matchingNames(place);
   if (names.empty()) throw Failure("no file matches");
   printColumns(console, names);
   struct statvfs space {};

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+
+namespace mibo {
+namespace {
+
+std::string trimmedRow(const Console& console, int row) {
+  std::string text = rowText(console.screen, row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+struct Cursor {
+  int row;
+  int column;
+  bool operator==(const Cursor&) const = default;
+};
+
+Cursor cursorOf(const Console& console) {
+  return {console.screen.row, console.screen.column};
+}
+
+// Numbers rows 1-25 with their own row number, for following what scrolls.
+void labelRows(Console& console) {
+  for (int row = 1; row <= screenRows; ++row) {
+    moveCursor(console, row, 1);
+    printText(console, "row " + std::to_string(row));
+  }
+}
+
+TEST(ScreenWriting, AnEightyCharacterLineAndItsLineEndTakeOneRow) {
+  Console console;
+  printLine(console, std::string(80, 'a'));
+  EXPECT_EQ(cursorOf(console), (Cursor{2, 1}));
+  printText(console, "b");
+  EXPECT_EQ(trimmedRow(console, 1), std::string(80, 'a'));
+  EXPECT_EQ(trimmedRow(console, 2), "b");
+}
+
+TEST(ScreenWriting, TheCharacterAfterColumnEightyWrapsToTheNextRow) {
+  Console console;
+  printText(console, std::string(80, 'a'));
+  EXPECT_EQ(cursorOf(console), (Cursor{1, 80}));
+  EXPECT_TRUE(console.screen.pastEnd);
+  printText(console, "bc");
+  EXPECT_EQ(trimmedRow(console, 2), "bc");
+  EXPECT_EQ(cursorOf(console), (Cursor{2, 3}));
+}
+
+TEST(ScreenWriting, OutputPastRowTwentyFourScrollsRowsOneToTwentyFourOnly) {
+  Console console;
+  labelRows(console);
+  moveCursor(console, 24, 1);
+  printLine(console, "");
+  EXPECT_EQ(trimmedRow(console, 1), "row 2");
+  EXPECT_EQ(trimmedRow(console, 23), "row 24");
+  EXPECT_EQ(trimmedRow(console, 24), "");
+  EXPECT_EQ(trimmedRow(console, 25), "row 25");
+  EXPECT_EQ(cursorOf(console), (Cursor{24, 1}));
+
+  // Text running past column 80 of row 24 scrolls too; a full row 24 and its line end once.
+  printText(console, std::string(80, 'x') + "y");
+  EXPECT_EQ(trimmedRow(console, 23), std::string(80, 'x'));
+  EXPECT_EQ(trimmedRow(console, 24), "y");
+  printLine(console, std::string(79, 'z'));
+  EXPECT_EQ(trimmedRow(console, 23), "y" + std::string(79, 'z'));
+  EXPECT_EQ(trimmedRow(console, 24), "");
+  EXPECT_EQ(trimmedRow(console, 25), "row 25");
+}
+
+TEST(ScreenWriting, RowTwentyFiveNeverMovesTheScreen) {
+  Console console;
+  labelRows(console);
+  moveCursor(console, 25, 75);
+  printText(console, "0123456789");
+  EXPECT_EQ(trimmedRow(console, 25), "row 25" + std::string(68, ' ') + "012345");
+  printLine(console, "");
+  EXPECT_EQ(cursorOf(console), (Cursor{25, 1}));
+  printLine(console, "notice");
+  EXPECT_EQ(trimmedRow(console, 25), "notice" + std::string(68, ' ') + "012345");
+  EXPECT_EQ(trimmedRow(console, 1), "row 1");
+  EXPECT_EQ(trimmedRow(console, 24), "row 24");
+}
+
+TEST(ScreenWriting, CarriageReturnAndLineFeedEndTheRow) {
+  const struct {
+    const char* text;
+    int rowOfEnd;
+  } cases[] = {{"ab\rcd", 2}, {"ab\ncd", 2}, {"ab\r\ncd", 2}, {"ab\n\rcd", 3}, {"ab\n\ncd", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Console console;
+    printText(console, c.text);
+    EXPECT_EQ(trimmedRow(console, 1), "ab");
+    EXPECT_EQ(trimmedRow(console, c.rowOfEnd), "cd");
+    EXPECT_EQ(cursorOf(console), (Cursor{c.rowOfEnd, 3}));
+  }
+}
+
+TEST(ScreenWriting, TabMovesToTheNextColumnAfterAMultipleOfEight) {
+  Console console;
+  printText(console, "a\tb\tc\t\td");
+  EXPECT_EQ(trimmedRow(console, 1), "a       b       c               d");
+  moveCursor(console, 2, 77);
+  printText(console, "\tx");
+  EXPECT_EQ(trimmedRow(console, 3), "x");
+}
+
+TEST(ScreenWriting, EveryOtherCharacterTakesOneCell) {
+  Console console;
+  // Control characters as their glyphs, UTF-8 as characters, any other byte as code page 437.
+  printText(console, "\x01\x07\x1b\x7f|\xc3\xa9|\xe2\x82\xac|\xff\x82|\xc2\x85|\xed\xa0\x80");
+  EXPECT_EQ(trimmedRow(console, 1),
+            "\u263A\u2022\u2190\u2302|\u00E9|\u20AC|\u00A0\u00E9|\u252C\u00E0|\u03C6\u00E1\u00C7");
+  EXPECT_EQ(console.screen.column, 19);
+}
+
+TEST(ScreenWriting, TextTakesTheCurrentColoursAndClearingKeepsRowTwentyFive) {
+  Console console;
+  moveCursor(console, 25, 1);
+  printText(console, "notice");
+  setColours(console, 15, 1, 11);
+  clearScreen(console);
+  EXPECT_EQ(console.screen.at(24, 80), (Cell{U' ', 15, 1}));
+  EXPECT_EQ(console.screen.at(25, 1), (Cell{U'n', 7, 0}));
+  EXPECT_EQ(cursorOf(console), (Cursor{1, 1}));
+  printText(console, "A");
+  EXPECT_EQ(console.screen.at(1, 1), (Cell{U'A', 15, 1}));
+  EXPECT_EQ(console.screen.border, 11);
+}
+
+TEST(TabTo, FillsUpToTheColumnOrGoesOnOnTheNextLine) {
+  Console console;
+  tabTo(console, 10);
+  EXPECT_EQ(cursorOf(console), (Cursor{1, 10}));
+
+  moveCursor(console, 2, 1);
+  printText(console, std::string(60, 'a'));
+  tabTo(console, 61);
+  EXPECT_EQ(cursorOf(console), (Cursor{2, 61}));
+
+  moveCursor(console, 3, 21);
+  tabTo(console, 20);
+  EXPECT_EQ(cursorOf(console), (Cursor{4, 20}));
+  printText(console, "x");
+  EXPECT_EQ(trimmedRow(console, 4), std::string(19, ' ') + "x");
+
+  // Past the end of a full row counts as past every column.
+  moveCursor(console, 5, 1);
+  printText(console, std::string(80, 'b'));
+  tabTo(console, 80);
+  EXPECT_EQ(cursorOf(console), (Cursor{6, 80}));
+}
+
+TEST(PrintNumber, PrintsTheFrameAtTheCursor) {
+  Console console;
+  printNumber(console, 12L);
+  printNumber(console, -3L);
+  printNumber(console, 30.0f);
+  EXPECT_EQ(trimmedRow(console, 1), " 12 -3  30");
+  EXPECT_EQ(console.screen.column, 12);
+}
+
+class RecordingDisplay : public Display {
+ public:
+  std::vector<std::string> events;
+  void cellsWritten(const Screen&, int row, int first, int last) override {
+    events.push_back("cells " + std::to_string(row) + " " + std::to_string(first) + "-" +
+                     std::to_string(last));
+  }
+  void scrolled(const Screen&) override { events.push_back("scrolled"); }
+  void cleared(const Screen&) override { events.push_back("cleared"); }
+  void borderChanged(const Screen& screen) override {
+    events.push_back("border " + std::to_string(screen.border));
+  }
+  void flush(const Screen&) override { events.push_back("flush"); }
+};
+
+TEST(ScreenWriting, TellsTheDisplayOfEveryChangeInOrder) {
+  Console console;
+  RecordingDisplay display;
+  console.display = &display;
+  setColours(console, 15, 1, 1);
+  setColours(console, 7, 0, 1);
+  clearScreen(console);
+  printText(console, "ab");
+  moveCursor(console, 23, 79);
+  printText(console, "cdef\ng\n");
+  printLine(console, std::string(80, 'h'));
+  moveCursor(console, 1, 1);
+  tabTo(console, 4);
+  const std::vector<std::string> expected{
+      "border 1",     "cleared",  "cells 1 1-2",   "cells 23 79-80", "cells 24 1-2", "scrolled",
+      "cells 24 1-1", "scrolled", "cells 24 1-80", "scrolled",       "cells 1 1-3"};
+  EXPECT_EQ(display.events, expected);
+}
+
+}  // namespace
+}  // namespace mibo
