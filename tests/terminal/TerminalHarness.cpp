@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <array>
@@ -20,30 +19,6 @@ extern char** environ;
 namespace mibo::test {
 
 namespace {
-
-// ANSI colour index (0-15) to IBM palette number: red and blue, yellow and cyan trade places.
-int ibmFromAnsi(int ansi) {
-  static constexpr std::array<int, 8> table{0, 4, 2, 6, 1, 5, 3, 7};
-  return table[ansi & 7] + (ansi & 8);
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 void writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -68,41 +43,6 @@ TerminalOptions programOn(std::string program, std::vector<std::string> argument
   return options;
 }
 
-struct TerminalHarness::Emulator {
-  VTerm* vt = nullptr;
-  VTermScreen* screen = nullptr;
-  int master = -1;
-  bool cursorVisible = true;
-  VTermScreenCallbacks callbacks{};
-
-  Emulator(int rows, int columns, int masterFd) : master(masterFd) {
-    vt = vterm_new(rows, columns);
-    vterm_set_utf8(vt, 1);
-    screen = vterm_obtain_screen(vt);
-    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-      if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<Emulator*>(user)->cursorVisible = value->boolean != 0;
-      return 1;
-    };
-    vterm_screen_set_callbacks(screen, &callbacks, this);
-    vterm_screen_reset(screen, 1);
-    // Answers of the terminal (cursor position reports and the like) go back as input.
-    vterm_output_set_callback(
-        vt,
-        [](const char* s, size_t len, void* user) {
-          writeAll(static_cast<Emulator*>(user)->master, std::string_view(s, len));
-        },
-        this);
-  }
-  ~Emulator() { vterm_free(vt); }
-
-  VTermScreenCell cell(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &c);
-    return c;
-  }
-};
-
 TerminalHarness::TerminalHarness(const TerminalOptions& options) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
@@ -113,7 +53,9 @@ TerminalHarness::TerminalHarness(const TerminalOptions& options) {
   size.ws_col = static_cast<unsigned short>(options.columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  emulator_ = std::make_unique<Emulator>(options.rows, options.columns, master_);
+  emulator_ = std::make_unique<EmulatedScreen>(options.rows, options.columns);
+  // Answers of the terminal (cursor position reports and the like) go back as input.
+  emulator_->onAnswer([fd = master_](std::string_view answer) { writeAll(fd, answer); });
 
   // Everything the child needs is built before the fork: after it, only system calls.
   std::vector<std::string> argStrings{options.program};
@@ -197,7 +139,7 @@ bool TerminalHarness::pump(std::chrono::milliseconds wait) {
     ssize_t n = ::read(master_, buffer.data(), buffer.size());
     if (n > 0) {
       output_.append(buffer.data(), static_cast<std::size_t>(n));
-      vterm_input_write(emulator_->vt, buffer.data(), static_cast<std::size_t>(n));
+      emulator_->feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -205,7 +147,6 @@ bool TerminalHarness::pump(std::chrono::milliseconds wait) {
     if (n == 0 || (n < 0 && errno != EAGAIN)) open = false;
     break;
   }
-  vterm_screen_flush_damage(emulator_->screen);
   return open;
 }
 
@@ -225,12 +166,10 @@ bool TerminalHarness::waitUntil(const std::function<bool()>& condition,
 }
 
 bool TerminalHarness::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
-  int rows = 0, columns = 0;
-  vterm_get_size(emulator_->vt, &rows, &columns);
   return waitUntil(
       [&] {
-        for (int r = 1; r <= rows; ++r)
-          if (row(r).find(text) != std::string::npos) return true;
+        for (int r = 1; r <= emulator_->rows(); ++r)
+          if (emulator_->row(r).find(text) != std::string::npos) return true;
         return false;
       },
       timeout);
@@ -246,70 +185,13 @@ void TerminalHarness::settle(std::chrono::milliseconds time) {
   }
 }
 
-std::string TerminalHarness::row(int n) const {
-  int rows = 0, columns = 0;
-  vterm_get_size(emulator_->vt, &rows, &columns);
-  std::string text;
-  if (n < 1 || n > rows) return text;
-  for (int c = 1; c <= columns; ++c) {
-    VTermScreenCell cell = emulator_->cell(n, c);
-    if (cell.width == 0) continue;  // the right half of a wide character
-    if (cell.chars[0] == 0) {
-      text += ' ';
-      continue;
-    }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      appendUtf8(text, cell.chars[i]);
-  }
-  return text;
-}
-
-std::string TerminalHarness::rowTrimmed(int n) const {
-  std::string text = row(n);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string TerminalHarness::screenText() const {
-  int rows = 0, columns = 0;
-  vterm_get_size(emulator_->vt, &rows, &columns);
-  std::string text;
-  for (int r = 1; r <= rows; ++r) {
-    if (r > 1) text += '\n';
-    text += rowTrimmed(r);
-  }
-  return text;
-}
-
-int TerminalHarness::foreground(int row, int column) const {
-  VTermScreenCell cell = emulator_->cell(row, column);
-  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) return 7;
-  return ibmFromAnsi(cell.fg.indexed.idx);
-}
-
-int TerminalHarness::background(int row, int column) const {
-  VTermScreenCell cell = emulator_->cell(row, column);
-  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) return 0;
-  return ibmFromAnsi(cell.bg.indexed.idx);
-}
-
-std::pair<int, int> TerminalHarness::cursor() const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(emulator_->vt), &pos);
-  return {pos.row + 1, pos.col + 1};
-}
-
-bool TerminalHarness::cursorVisible() const {
-  return emulator_->cursorVisible;
-}
-
 const std::string& TerminalHarness::output() const {
   return output_;
 }
 
 void TerminalHarness::resize(int rows, int columns) {
   pump(0ms);
-  vterm_set_size(emulator_->vt, rows, columns);
+  emulator_->resize(rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);

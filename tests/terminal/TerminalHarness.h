@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/EmulatedScreen.h"
+
 namespace mibo::test {
 
 using namespace std::chrono_literals;
@@ -64,15 +66,15 @@ class TerminalHarness {
   // Reads whatever output comes within `time`, then returns (for "nothing more happens").
   void settle(std::chrono::milliseconds time = 200ms);
 
-  // The screen, rows and columns from 1.
-  std::string row(int n) const;         // all columns, UTF-8, empty cells as blanks
-  std::string rowTrimmed(int n) const;  // without blanks at the right
-  std::string screenText() const;       // every row trimmed, joined by "\n"
-  // Cell colours as IBM palette numbers (0-15); the terminal's default colours count as 7 on 0.
-  int foreground(int row, int column) const;
-  int background(int row, int column) const;
-  std::pair<int, int> cursor() const;  // {row, column}
-  bool cursorVisible() const;
+  // The screen as the user sees it.
+  const EmulatedScreen& screen() const { return *emulator_; }
+  std::string row(int n) const { return emulator_->row(n); }
+  std::string rowTrimmed(int n) const { return emulator_->rowTrimmed(n); }
+  std::string screenText() const { return emulator_->screenText(); }
+  int foreground(int row, int column) const { return emulator_->foreground(row, column); }
+  int background(int row, int column) const { return emulator_->background(row, column); }
+  std::pair<int, int> cursor() const { return emulator_->cursor(); }
+  bool cursorVisible() const { return emulator_->cursorVisible(); }
   // Every byte the program wrote so far.
   const std::string& output() const;
 
@@ -91,13 +93,12 @@ class TerminalHarness {
   void hangUp();
 
  private:
-  struct Emulator;
   // Reads what is there, waiting at most `wait` for the first byte. False once the program's
   // side is closed and nothing more can come.
   bool pump(std::chrono::milliseconds wait);
   void reap(int status);
 
-  std::unique_ptr<Emulator> emulator_;
+  std::unique_ptr<EmulatedScreen> emulator_;
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
