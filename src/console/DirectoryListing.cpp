@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/Failure.h"
+#include "console/HostNames.h"
 #include "console/Utf8.h"
 
 namespace mibo {
@@ -69,24 +71,26 @@ struct Place {
   std::string pattern;    // the last component
 };
 
-// "\" and "/" both separate; a drive letter and colon name this machine's one file system:
-// "C:\X\*.CTL" is "/X/*.CTL" and "C:*.CTL" is "*.CTL" in the current folder.
+// The typed pattern on this machine: "\" and "/" both separate, and a drive letter and
+// colon name its one file system ("C:\X\*.CTL" is "/X/*.CTL", "C:*.CTL" is "*.CTL" in the
+// current folder). The directory part is found ignoring case, as the names are typed for a
+// case-blind system.
 Place placeOf(std::string_view typed) {
-  if (typed.find('\0') != std::string_view::npos) throw Failure("name holds a NUL");
-  std::string path(typed);
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-    path.erase(0, 2);
-  }
-  std::replace(path.begin(), path.end(), '\\', '/');
-  const std::size_t slash = path.rfind('/');
+  const bool driveOnly = typed.size() == 2 && typed[1] == ':';
+  const std::optional<std::string> path =
+      typed.empty() || driveOnly ? std::optional<std::string>("*") : hostPath(typed);
+  if (!path) throw Failure("pattern not valid");
+  const std::size_t slash = path->rfind('/');
   Place place;
   if (slash == std::string::npos) {
     place.directory = ".";
-    place.pattern = path;
+    place.pattern = *path;
   } else {
-    place.directory = slash == 0 ? "/" : path.substr(0, slash);
-    place.pattern = path.substr(slash + 1);
+    const std::string directory = slash == 0 ? "/" : path->substr(0, slash);
+    const std::optional<std::string> found = resolveCase(directory);
+    if (!found) throw Failure("directory named ambiguously");
+    place.directory = *found;
+    place.pattern = path->substr(slash + 1);
   }
   // Every name, as "*.*" meant on DOS, where a name without an extension matched it too.
   if (place.pattern.empty() || place.pattern == "*.*") place.pattern = "*";

@@ -102,7 +102,7 @@ TEST_F(Listing, ThePatternMayNameADriveAndADirectory) {
   const std::string absolute = folder.path().string();
   std::string backslashed = absolute;
   std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
-  for (const std::string& pattern : {std::string("SUB\\*.CTL"), std::string("C:SUB/*.ctl"),
+  for (const std::string& pattern : {std::string("SUB\\*.CTL"), std::string("C:sub/*.ctl"),
                                      "C:" + backslashed + "\\SUB\\*.CTL", absolute + "/SUB/"}) {
     SCOPED_TRACE(pattern);
     Console fresh;
