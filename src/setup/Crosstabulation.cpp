@@ -35,6 +35,13 @@ void showExplanation(Console& console) {
   printLine(console, "");
 }
 
+// A prompt and the reply typed behind it, then an empty line.
+std::string replyThenSpace(Console& console, std::string_view prompt) {
+  std::string reply = readReply(console, prompt);
+  printLine(console, "");
+  return reply;
+}
+
 // The whole reply decides, not its first letter: "Y", "y" or nothing stops.
 bool wantsToStop(std::string_view reply) {
   return reply.empty() || reply == "Y" || reply == "y";
@@ -65,16 +72,14 @@ Outcome crosstabSetup(ShellState& state) {
   Console& console = state.console;
   for (;;) {
     showExplanation(console);
-    state.block.outputName = readReply(console, "     Output file/device: ");
-    printLine(console, "");
+    state.block.outputName = replyThenSpace(console, "     Output file/device: ");
     if (!state.block.outputName.empty()) break;
     printLine(console, "");
     if (wantsToStop(readReply(console, "     Sure you would like to stop? Y// "))) {
       return Outcome::recoverToMenu;
     }
   }
-  state.block.dataName = readReply(console, "     Name of data file: ");
-  printLine(console, "");
+  state.block.dataName = replyThenSpace(console, "     Name of data file: ");
   const std::int16_t skipCount =
       numericReply(readReply(console, "     Number of title (text) lines to be skipped: 0// "));
   printLine(console, "");

@@ -8,12 +8,27 @@
 namespace mibo {
 
 namespace {
+
 constexpr int outputChannel = 3;
+
+// The first `count` characters of `text`; a UTF-8 character counts once, as the channel's
+// column does.
+std::string_view leadingCharacters(std::string_view text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if ((byte & 0xC0) == 0x80) continue;
+    if (characters == count) return text.substr(0, pos);
+    ++characters;
+  }
+  return text;
 }
+
+}  // namespace
 
 void writeDatedTitleLine(ShellState& state, std::size_t titleWidth, int spaceColumn) {
   const std::string_view title = state.block.packageTitle;
-  writeText(state.channels, outputChannel, title.substr(0, titleWidth));
+  writeText(state.channels, outputChannel, leadingCharacters(title, titleWidth));
   tabTo(state.channels, outputChannel, spaceColumn);
   writeText(state.channels, outputChannel, " ");
   writeText(state.channels, outputChannel, currentDate(*state.platform.clock));
