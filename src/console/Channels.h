@@ -34,7 +34,8 @@ struct Channel {
 struct ChannelTable {
   std::array<Channel, highestChannel + 1> channels{};
   SystemCalls* system = nullptr;                        // required
-  std::function<void(std::string_view)> consoleWriter;  // where CON output goes
+  // Where CON output goes; a line end reaches it as "\n". Unset: the descriptor, CR LF.
+  std::function<void(std::string_view)> consoleWriter;
 };
 
 // Opens an existing file, positioned at its first line. Throws Failure (the channel stays

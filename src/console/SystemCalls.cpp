@@ -56,6 +56,8 @@ pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd) {
   pid_t pid = -1;
   bool ready =
       posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO) == 0 &&
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0 &&
       posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
       posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;

@@ -17,7 +17,8 @@ class SystemCalls {
   virtual int dup2(int from, int to);
   virtual int execve(const char* path, char* const argv[], char* const envp[]);
   // Starts the program found on PATH as `file` (no shell) with `stdinFd` as its standard
-  // input; -1 when it cannot be started.
+  // input and its output and errors discarded, so that nothing it says reaches the screen;
+  // -1 when it cannot be started.
   virtual pid_t spawn(const char* file, char* const argv[], int stdinFd);
   virtual pid_t waitpid(pid_t pid, int* status, int options);
   // A pipe whose two ends are close-on-exec: fds[0] reads, fds[1] writes.
