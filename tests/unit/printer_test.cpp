@@ -85,6 +85,20 @@ TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
             "second job\r\n--- end of job\n");
 }
 
+TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
+  std::filesystem::create_directories(bin());
+  ScratchFolder::write(bin() / "lp",
+                       "#!/bin/sh\ncat > /dev/null\necho 'request id is q-1'\n"
+                       "echo 'lp: warning' >&2\n");
+  std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  printerLine(*printer, "line");
+  printer->endJob();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(PrinterTest, AFailingLpIsAFailure) {
   installLp(true, 1);
   printerLine(*printer, "line");
