@@ -1,0 +1,232 @@
+#include "console/AnsiWriter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "console/Utf8.h"
+
+namespace mibo {
+
+namespace {
+
+struct Range {
+  char32_t first, last;
+};
+
+// Characters that a terminal shows in two cells, or in none (combining marks, invisible
+// format characters). The screen gives every character one cell, so these show as a
+// replacement character instead of pushing the rest of the row aside.
+constexpr std::array<Range, 25> notOneCell{{
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},   {0x0610, 0x061A},   {0x064B, 0x065F},
+    {0x0E31, 0x0E3A}, {0x1100, 0x115F}, {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
+    {0x20D0, 0x20FF}, {0x2E80, 0x303E}, {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE4F},
+    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+}};
+
+char32_t shownInOneCell(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return U'?';
+  for (const Range& range : notOneCell) {
+    if (ch >= range.first && ch <= range.last) return U'\uFFFD';
+  }
+  return ch;
+}
+
+void appendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// SGR codes: 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
+int foregroundCode(int ibm) {
+  int ansi = ansiColour(ibm);
+  return ansi < 8 ? 30 + ansi : 90 + ansi - 8;
+}
+int backgroundCode(int ibm) {
+  int ansi = ansiColour(ibm);
+  return ansi < 8 ? 40 + ansi : 100 + ansi - 8;
+}
+
+constexpr std::string_view scrollingRegion = "\x1b[1;24r";
+
+}  // namespace
+
+void FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      return;
+    }
+  }
+}
+
+int ansiColour(int ibm) {
+  static constexpr std::array<int, 8> table{0, 4, 2, 6, 1, 5, 3, 7};
+  return table[ibm & 7] + (ibm & 8);
+}
+
+AnsiWriter::AnsiWriter(ByteSink& sink, int rows, int columns)
+    : sink_(sink), rows_(rows), columns_(columns) {}
+
+bool AnsiWriter::visible(int row) const {
+  return fits() && row <= rows_;
+}
+
+void AnsiWriter::moveTo(int row, int column) {
+  const bool known = row_ != 0;
+  if (known && row == row_ && column == column_ && !pendingWrap_) return;
+  if (known && row == row_ && column == 1) {
+    buffer_ += '\r';
+  } else if (known && row == row_ + 1 && row_ < scrollingRows && column == 1) {
+    // Below the last row of the scrolling region a line feed would move the screen.
+    buffer_ += "\r\n";
+  } else if (known && row == row_ && !pendingWrap_ && column > column_) {
+    buffer_ += "\x1b[";
+    if (column - column_ > 1) appendNumber(buffer_, column - column_);
+    buffer_ += 'C';
+  } else if (known && row == row_ && !pendingWrap_ && column == column_ - 1) {
+    buffer_ += '\b';
+  } else {
+    buffer_ += "\x1b[";
+    if (row != 1 || column != 1) appendNumber(buffer_, row);
+    if (column != 1) {
+      buffer_ += ';';
+      appendNumber(buffer_, column);
+    }
+    buffer_ += 'H';
+  }
+  row_ = row;
+  column_ = column;
+  pendingWrap_ = false;
+}
+
+void AnsiWriter::useColours(int fg, int bg) {
+  if (fg == fg_ && bg == bg_) return;
+  buffer_ += "\x1b[";
+  if (fg != fg_) appendNumber(buffer_, foregroundCode(fg));
+  if (fg != fg_ && bg != bg_) buffer_ += ';';
+  if (bg != bg_) appendNumber(buffer_, backgroundCode(bg));
+  buffer_ += 'm';
+  fg_ = fg;
+  bg_ = bg;
+}
+
+void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
+  if (!visible(row)) return;
+  moveTo(row, first);
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = screen.at(row, column);
+    useColours(cell.fg, cell.bg);
+    appendUtf8(buffer_, shownInOneCell(cell.ch));
+  }
+  if (last >= columns_) {
+    column_ = columns_;
+    pendingWrap_ = true;
+  } else {
+    column_ = last + 1;
+  }
+}
+
+void AnsiWriter::scrolled(const Screen& screen) {
+  if (!fits()) return;
+  // A line feed on the last row of the scrolling region moves rows 1-24 up; the new row is
+  // blanked in the colours in use (the terminal's background colour erase).
+  moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
+  useColours(screen.fg, screen.bg);
+  buffer_ += '\n';
+}
+
+void AnsiWriter::cleared(const Screen& screen) {
+  if (!fits()) return;
+  useColours(screen.fg, screen.bg);
+  if (rows_ == scrollingRows) {
+    buffer_ += "\x1b[2J";
+  } else {
+    // Erasing from the top to the cursor at the end of row 24 leaves row 25 alone.
+    moveTo(scrollingRows, screenColumns);
+    buffer_ += "\x1b[1J";
+  }
+}
+
+void AnsiWriter::borderChanged(const Screen&) {}
+
+void AnsiWriter::flush(const Screen& screen) {
+  if (visible(screen.row)) {
+    const bool alreadyThere =
+        screen.pastEnd && row_ == screen.row && column_ == screenColumns && pendingWrap_;
+    if (!alreadyThere) moveTo(screen.row, screen.column);
+  }
+  send();
+}
+
+void AnsiWriter::take() {
+  forget();
+  if (fits()) {
+    buffer_ += scrollingRegion;
+  } else {
+    showTooSmall();
+  }
+  send();
+}
+
+void AnsiWriter::forget() {
+  row_ = 0;
+  column_ = 0;
+  pendingWrap_ = false;
+  fg_ = -1;
+  bg_ = -1;
+}
+
+void AnsiWriter::resize(const Screen& screen, int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  if (fits()) {
+    redraw(screen);
+  } else {
+    showTooSmall();
+    send();
+  }
+}
+
+void AnsiWriter::redraw(const Screen& screen) {
+  if (!fits()) return;
+  buffer_ += "\x1b[0m";
+  buffer_ += scrollingRegion;
+  buffer_ += "\x1b[2J";
+  forget();
+  for (int row = 1; row <= screenRows && visible(row); ++row) {
+    cellsWritten(screen, row, 1, screenColumns);
+  }
+  flush(screen);
+}
+
+void AnsiWriter::showTooSmall() {
+  buffer_ += "\x1b[0m\x1b[r\x1b[2J\x1b[H";
+  buffer_ += windowTooSmallText.substr(
+      0, std::min<std::size_t>(windowTooSmallText.size(), static_cast<std::size_t>(columns_)));
+  forget();
+}
+
+void AnsiWriter::send() {
+  if (buffer_.empty()) return;
+  sink_.write(buffer_);
+  buffer_.clear();
+}
+
+std::string_view AnsiWriter::restoreSequence() {
+  // The region's reset homes the cursor: save it around that.
+  return "\x1b"
+         "7\x1b[r\x1b"
+         "8\x1b[0m\x1b[?25h";
+}
+
+}  // namespace mibo
