@@ -341,6 +341,17 @@ TEST_F(ChannelsTest, TheConsoleDeviceWritesThroughTheConsole) {
   EXPECT_TRUE(calls.held.empty());
 }
 
+TEST_F(ChannelsTest, NoDescriptorOfAChannelSurvivesAnExecOfItsOwn) {
+  ScratchFolder::write("IN.TXT", "x\r\n");
+  openForReading(table, "IN.TXT", 1);
+  openForWriting(table, "OUT.TXT", 3);
+  openForWriting(table, "NUL", 4);
+  openForWriting(table, "CON", 5);
+  for (int channel : {1, 3, 4, 5}) {
+    EXPECT_TRUE(::fcntl(fdOf(channel), F_GETFD) & FD_CLOEXEC) << channel;
+  }
+}
+
 TEST_F(ChannelsTest, APrinterThatCannotStartIsAFailure) {
   calls.failSpawn = true;
   EXPECT_THROW(openForWriting(table, "LPT1", 4), Failure);

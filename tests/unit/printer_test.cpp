@@ -1,5 +1,6 @@
 #include "console/Printer.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
   ChannelTable table;
   table.system = &realSystemCalls();
   openForWriting(table, "lpt2:", 3);
+  EXPECT_TRUE(::fcntl(table.channels[3].fd, F_GETFD) & FD_CLOEXEC);
   writeText(table, 3, "Title");
   tabTo(table, 3, 8);
   writeLine(table, 3, "1994");
