@@ -15,8 +15,8 @@ namespace mibo::test {
 
 // Each UTF-8 character of `text` one key ("\r" is Enter, "\x7f" Backspace).
 std::vector<Key> keysOf(std::string_view text);
-Key arrowUpKey();  // a key that produces no character
-Key functionKey(); // F1
+Key arrowUpKey();   // a key that produces no character
+Key functionKey();  // F1
 
 // Keys from a script; when they run out, the keyboard is gone (EndOfInput).
 class ScriptedKeyboard : public Keyboard {
@@ -33,7 +33,7 @@ struct ChannelRecord {
   int channel = 0;
   std::string path;  // the file, relative to the test's folder when inside it
   bool writing = false;
-  long offset = 0;   // the descriptor's position at the hand-off
+  long offset = 0;  // the descriptor's position at the hand-off
   bool operator==(const ChannelRecord&) const = default;
 };
 
@@ -106,6 +106,9 @@ class DialogRun {
   std::string row(int n) const;  // the 80 characters of row n
   std::string rowTrimmed(int n) const;
   std::string screenText() const;  // rows 1-25 trimmed at the right, joined by "\n"
+
+ private:
+  std::filesystem::path oldFolder_;  // the working directory before the run's folder
 };
 
 }  // namespace mibo::test

@@ -1,0 +1,72 @@
+#include "shell/FailureReports.h"
+
+#include <string>
+
+#include "console/Channels.h"
+#include "console/Console.h"
+#include "shell/StartScreen.h"
+
+namespace mibo {
+
+void reportMissingControlFile(ShellState& state) {
+  printLine(state.console, "");
+  printLine(state.console, "Error.  The control file is not in the current directory.");
+  recoverToMenu(state);
+}
+
+void reportIncompleteControlFile(ShellState& state) {
+  printLine(state.console, "");
+  printLine(state.console, "Error.  The Control File seems to be incomplete.");
+  printLine(state.console, "        Use the PREPARE program to check it.");
+  recoverToMenu(state);
+}
+
+void reportInvalidFileName(ShellState& state) {
+  printLine(state.console, "");
+  printLine(state.console, std::string("    ") + "That" + " is not a valid file name.");
+  recoverToMenu(state);
+}
+
+void reportFileNotInDirectory(ShellState& state) {
+  if (state.replyText.empty()) {
+    reportInvalidFileName(state);
+    return;
+  }
+  printLine(state.console, "     " + state.replyText + " is not in the current directory.");
+  recoverToMenu(state);
+}
+
+void recoverToMenu(ShellState& state) {
+  printLine(state.console, "");
+  printLine(state.console, "Press any key to continue");
+  state.replyText = waitForKey(state.console).text;
+  // Channels 1 and 3 belong to the analyses. Channels 2, 5 and 21 (a new control file or the
+  // crosstabulation's data file, a help file, a data storage file) are released too, so that
+  // the next attempt of the same action can open them again.
+  closeChannels(state.channels, {1, 3, 2, 5, 21});
+  selectFailurePath(state, FailurePath::startScreen);
+  clearScreen(state.console);
+}
+
+void runFailurePath(ShellState& state) {
+  switch (state.failurePath) {
+    case FailurePath::startScreen:
+      showStartScreen(state);
+      return;
+    case FailurePath::reportMissingControlFile:
+      reportMissingControlFile(state);
+      return;
+    case FailurePath::reportIncompleteControlFile:
+      reportIncompleteControlFile(state);
+      return;
+    case FailurePath::reportInvalidFileName:
+      reportInvalidFileName(state);
+      return;
+    case FailurePath::reportFileNotInDirectory:
+      reportFileNotInDirectory(state);
+      return;
+  }
+  showStartScreen(state);
+}
+
+}  // namespace mibo

@@ -1,0 +1,45 @@
+#include "shell/Shell.h"
+
+#include "console/Console.h"
+#include "console/Failure.h"
+#include "review/Review.h"
+#include "shell/FailureReports.h"
+#include "shell/HeaderText.h"
+#include "shell/TopLoop.h"
+
+namespace mibo {
+
+namespace {
+
+// A package program handed back with an output: review it before anything else is shown.
+// Review selects no failure path of its own; should one of its operations fail all the
+// same, the failure is reported by the path it selected (if any) and start-up goes on.
+void reviewHandedBackOutput(ShellState& state) {
+  try {
+    reviewOutput(state);
+  } catch (const Failure&) {
+    if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+  }
+}
+
+int startUp(ShellState& state) {
+  if (!state.block.outputName.empty()) reviewHandedBackOutput(state);
+  clearScreen(state.console);
+  loadHeaderText(state);
+  selectFailurePath(state, FailurePath::startScreen);
+  if (!state.block.outputName.empty()) return runTopLoop(state, LoopEntry::mainMenu);
+  setColours(state.console, 15, 9, 11);
+  return runTopLoop(state, LoopEntry::startScreen);
+}
+
+}  // namespace
+
+int runShell(ShellState& state) {
+  try {
+    return startUp(state);
+  } catch (const EndOfInput&) {
+    return exitEndOfInput;
+  }
+}
+
+}  // namespace mibo
