@@ -58,6 +58,11 @@ class AnsiWriter : public Display {
   // The window has a new size: everything is drawn again from the model (or the request for
   // a larger window is shown), and written out.
   void resize(const Screen& screen, int rows, int columns);
+  // The window's size, before anything is drawn on it.
+  void setSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+  }
   // Draws every visible cell of the model again and writes it out.
   void redraw(const Screen& screen);
   // The window shows at least 80 x 24.

@@ -1,0 +1,280 @@
+#include "console/Terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <tuple>
+
+#include "console/Failure.h"
+
+namespace mibo {
+
+namespace {
+
+constexpr std::array<int, 8> restoringSignals{SIGTERM, SIGHUP, SIGINT, SIGSEGV,
+                                              SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+
+// What a signal handler needs to give the terminal back. A handler can reach nothing but
+// process-wide state, so this is the one such record; it is filled before any handler is
+// installed and only read by them.
+struct SignalRestore {
+  int inputFd = -1;
+  int outputFd = -1;
+  termios mode{};
+  volatile sig_atomic_t active = 0;
+  int resizeFd = -1;
+  std::array<struct sigaction, restoringSignals.size()> previous{};
+  struct sigaction previousResize {};
+};
+
+SignalRestore& signalRestore() {
+  static SignalRestore state;
+  return state;
+}
+
+// Only async-signal-safe calls: the mode, the restoring bytes, then the signal again with
+// its usual action (the handler was installed to reset itself), taken once this returns.
+void restoreOnSignal(int signal) {
+  const int savedErrno = errno;
+  SignalRestore& state = signalRestore();
+  if (state.active) {
+    ::tcsetattr(state.inputFd, TCSANOW, &state.mode);
+    const std::string_view bytes = AnsiWriter::restoreSequence();
+    [[maybe_unused]] ssize_t written = ::write(state.outputFd, bytes.data(), bytes.size());
+    state.active = 0;
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+  errno = savedErrno;
+}
+
+void noteResize(int) {
+  const int savedErrno = errno;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
+  errno = savedErrno;
+}
+
+termios rawMode(const termios& original) {
+  termios raw = original;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// A report "ESC [ row ; column R".
+std::optional<std::pair<int, int>> cursorReport(const Key& key) {
+  const std::string& s = key.sequence;
+  if (s.size() < 6 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'R') return std::nullopt;
+  int numbers[2] = {0, 0};
+  int which = 0;
+  bool digit = false;
+  for (std::size_t i = 2; i + 1 < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      numbers[which] = std::min(numbers[which] * 10 + (c - '0'), 10000);
+      digit = true;
+    } else if (c == ';' && which == 0 && digit) {
+      which = 1;
+      digit = false;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (which != 1 || !digit) return std::nullopt;
+  return std::make_pair(numbers[0], numbers[1]);
+}
+
+std::pair<int, int> windowSize(int fd, int fallbackFd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 && ::ioctl(fallbackFd, TIOCGWINSZ, &size) != 0)
+    return {screenRows, screenColumns};
+  // A terminal that does not know its size is taken to be large enough.
+  if (size.ws_row == 0 || size.ws_col == 0) return {screenRows, screenColumns};
+  return {size.ws_row, size.ws_col};
+}
+
+}  // namespace
+
+Terminal::Terminal(int inputFd, int outputFd)
+    : input_(inputFd),
+      output_(outputFd),
+      sink_(outputFd),
+      writer_(sink_, screenRows, screenColumns) {
+  std::tie(rows_, columns_) = windowSize(output_, input_);
+  writer_.setSize(rows_, columns_);
+}
+
+Terminal::~Terminal() {
+  restore();
+  for (int& fd : resizePipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+void Terminal::take() {
+  if (taken_) return;
+  if (::tcgetattr(input_, &original_) != 0) throw std::runtime_error("not a terminal");
+  if (resizePipe_[0] < 0 && ::pipe2(resizePipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw std::runtime_error("no pipe for size changes");
+
+  SignalRestore& state = signalRestore();
+  state.inputFd = input_;
+  state.outputFd = output_;
+  state.mode = original_;
+  state.resizeFd = resizePipe_[1];
+  state.active = 1;
+
+  struct sigaction action {};
+  action.sa_handler = restoreOnSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int s : restoringSignals) sigaddset(&action.sa_mask, s);
+  for (std::size_t i = 0; i < restoringSignals.size(); ++i)
+    ::sigaction(restoringSignals[i], &action, &state.previous[i]);
+  struct sigaction resize {};
+  resize.sa_handler = noteResize;
+  resize.sa_flags = SA_RESTART;
+  sigemptyset(&resize.sa_mask);
+  ::sigaction(SIGWINCH, &resize, &state.previousResize);
+
+  const termios raw = rawMode(original_);
+  ::tcsetattr(input_, TCSANOW, &raw);
+  taken_ = true;
+  followSize();
+}
+
+std::optional<std::pair<int, int>> Terminal::cursorPosition() {
+  sink_.write("\x1b[6n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    decodeWaitingKeys();
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+      if (auto report = cursorReport(*it)) {
+        keys_.erase(it);
+        return report;
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || endOfInput_) return std::nullopt;
+    readInput(static_cast<int>(left.count()));
+  }
+}
+
+void Terminal::attach(Console& console) {
+  console_ = &console;
+  console.display = &writer_;
+  console.keyboard = this;
+  followSize();
+  writer_.take();
+}
+
+void Terminal::restore() {
+  if (!taken_) return;
+  if (console_ != nullptr) writer_.flush(console_->screen);
+  sink_.write(AnsiWriter::restoreSequence());
+  ::tcsetattr(input_, TCSANOW, &original_);
+  SignalRestore& state = signalRestore();
+  state.active = 0;
+  for (std::size_t i = 0; i < restoringSignals.size(); ++i)
+    ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
+  ::sigaction(SIGWINCH, &state.previousResize, nullptr);
+  taken_ = false;
+}
+
+void Terminal::release() {
+  if (console_ != nullptr) writer_.flush(console_->screen);
+  ::tcsetattr(input_, TCSANOW, &original_);
+}
+
+void Terminal::retake() {
+  const termios raw = rawMode(original_);
+  ::tcsetattr(input_, TCSANOW, &raw);
+  writer_.forget();
+  followSize();
+}
+
+void Terminal::readInput(int timeoutMs) {
+  std::array<pollfd, 2> fds{{{input_, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
+  if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+  if (fds[1].revents != 0) {
+    char drain[64];
+    while (::read(resizePipe_[0], drain, sizeof drain) > 0) {
+    }
+    followSize();
+  }
+  if (fds[0].revents & POLLNVAL) {
+    endOfInput_ = true;
+  } else if (fds[0].revents != 0) {
+    char buffer[4096];
+    const ssize_t got = ::read(input_, buffer, sizeof buffer);
+    if (got > 0) {
+      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)),
+                    std::chrono::steady_clock::now());
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      endOfInput_ = true;  // hung up
+    }
+  }
+}
+
+void Terminal::decodeWaitingKeys() {
+  auto now = std::chrono::steady_clock::now();
+  // Nothing more will come to finish what is held back.
+  if (endOfInput_) now += KeyDecoder::escapeTimeout;
+  while (auto key = decoder_.next(now)) keys_.push_back(std::move(*key));
+}
+
+void Terminal::followSize() {
+  const auto [rows, columns] = windowSize(output_, input_);
+  if (rows == rows_ && columns == columns_) return;
+  rows_ = rows;
+  columns_ = columns;
+  if (console_ != nullptr) {
+    writer_.resize(console_->screen, rows_, columns_);
+  } else {
+    writer_.setSize(rows_, columns_);
+  }
+}
+
+std::optional<Key> Terminal::nextKey() {
+  if (!writer_.fits() || keys_.empty()) return std::nullopt;
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<Key> Terminal::pollKey() {
+  readInput(0);
+  decodeWaitingKeys();
+  if (auto key = nextKey()) return key;
+  if (endOfInput_) throw EndOfInput{};
+  return std::nullopt;
+}
+
+Key Terminal::waitKey() {
+  for (;;) {
+    decodeWaitingKeys();
+    if (auto key = nextKey()) return *key;
+    if (endOfInput_) throw EndOfInput{};
+    int timeout = -1;
+    if (auto deadline = decoder_.deadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          *deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<long>(0, left.count()));
+    }
+    readInput(timeout);
+  }
+}
+
+}  // namespace mibo
