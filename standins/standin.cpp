@@ -1,6 +1,7 @@
 // A stand-in for the package programs of Mibo. One executable under the ten names of the
 // package: by the name it was started under it knows which program it plays. It shows what
-// the shell handed it, does no statistics, and hands back to mibo.
+// the shell handed it, does no statistics, and hands back to mibo. Under any other name it
+// shows what it got and ends.
 //
 // MIBO_STANDIN_NOWAIT: set, it does not wait for Enter before handing back.
 // MIBO_STANDIN_LOG: a file to which one line per run is appended, tab separated:
@@ -61,7 +62,7 @@ constexpr std::array<Program, 10> programTable{{
     {"ENTRY.EXE", "storing and transferring data", Role::utility, false},
 }};
 
-constexpr Program unknownProgram{"", "a program of the package", Role::utility, false};
+constexpr Program unknownProgram{"", "no program of the package", Role::utility, false};
 
 const Program& programNamed(std::string_view name) {
   for (const Program& program : programTable) {
@@ -396,6 +397,11 @@ int main(int, char** argv) {
     case Role::utility:
       back.outputName.clear();  // it made no output: nothing to review
       break;
+  }
+  const bool known = &program != &unknownProgram;
+  if (!known) {
+    screen.line(" Not a name of the package's programs: it ends without handing back.");
+    return 0;
   }
   waitForEnter(screen);
   if (std::getenv("MIBO_STANDIN_NOHANDBACK") != nullptr) return 0;
