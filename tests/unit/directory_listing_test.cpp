@@ -63,10 +63,10 @@ bool isFreeSpaceLine(const std::string& text) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct Listing : ::testing::Test {
+struct DirectoryListingTest : ::testing::Test {
   test::ScratchFolder folder;
   Console console;
-  Listing() {
+  DirectoryListingTest() {
     for (const char* name : {"b.ctl", "A.CTL", "c.dat", ".hidden.ctl"}) {
       test::ScratchFolder::write(name, "x");
     }
@@ -75,7 +75,7 @@ struct Listing : ::testing::Test {
   }
 };
 
-TEST_F(Listing, ListsTheMatchingNamesSortedThenTheFreeSpace) {
+TEST_F(DirectoryListingTest, ListsTheMatchingNamesSortedThenTheFreeSpace) {
   listFiles(console, "*.CTL");
   EXPECT_EQ(trimmedRow(console, 1), padded("A.CTL", 16) + "b.ctl");
   EXPECT_TRUE(isFreeSpaceLine(trimmedRow(console, 2))) << trimmedRow(console, 2);
@@ -83,7 +83,7 @@ TEST_F(Listing, ListsTheMatchingNamesSortedThenTheFreeSpace) {
   EXPECT_EQ(console.screen.column, 1);
 }
 
-TEST_F(Listing, EveryNameWithDirectoriesMarked) {
+TEST_F(DirectoryListingTest, EveryNameWithDirectoriesMarked) {
   for (const char* pattern : {"", "*", "*.*", "C:*"}) {
     SCOPED_TRACE(pattern);
     Console fresh;
@@ -93,12 +93,12 @@ TEST_F(Listing, EveryNameWithDirectoriesMarked) {
   }
 }
 
-TEST_F(Listing, NamesBeginningWithAPointOnlyWhenThePatternDoes) {
+TEST_F(DirectoryListingTest, NamesBeginningWithAPointOnlyWhenThePatternDoes) {
   listFiles(console, ".h*");
   EXPECT_EQ(trimmedRow(console, 1), ".hidden.ctl");
 }
 
-TEST_F(Listing, ThePatternMayNameADriveAndADirectory) {
+TEST_F(DirectoryListingTest, ThePatternMayNameADriveAndADirectory) {
   const std::string absolute = folder.path().string();
   std::string backslashed = absolute;
   std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
@@ -112,14 +112,14 @@ TEST_F(Listing, ThePatternMayNameADriveAndADirectory) {
   }
 }
 
-TEST_F(Listing, FailsWhenNothingMatchesOrTheDirectoryIsMissing) {
+TEST_F(DirectoryListingTest, FailsWhenNothingMatchesOrTheDirectoryIsMissing) {
   EXPECT_THROW(listFiles(console, "*.XYZ"), Failure);
   EXPECT_THROW(listFiles(console, "NONE\\*.CTL"), Failure);
   EXPECT_THROW(listFiles(console, std::string("a\0b", 3)), Failure);
   EXPECT_EQ(trimmedRow(console, 1), "");
 }
 
-TEST_F(Listing, ColumnsOfSixteenFiveToARowLongNamesTakeMore) {
+TEST_F(DirectoryListingTest, ColumnsOfSixteenFiveToARowLongNamesTakeMore) {
   std::filesystem::create_directory("MANY");
   const std::string longName = "NB" + std::string(67, '-');  // five columns: a row of its own
   for (const char* name : {"N1", "N2", "N3", "N4", "N5", "N6", "N7-A-NAME-OF-20-CHAR", "N8", "N9",
