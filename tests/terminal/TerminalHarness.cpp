@@ -83,6 +83,7 @@ TerminalHarness::TerminalHarness(const TerminalOptions& options) {
   for (const auto& f : fds) targets.push_back(f.second);
   std::sort(targets.begin(), targets.end());
 
+  ::tcgetattr(master_, &initialMode_);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -200,6 +201,12 @@ void TerminalHarness::resize(int rows, int columns) {
 
 int TerminalHarness::masterFd() const {
   return master_;
+}
+
+termios TerminalHarness::mode() const {
+  termios mode{};
+  ::tcgetattr(master_, &mode);
+  return mode;
 }
 
 pid_t TerminalHarness::pid() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -82,6 +83,9 @@ class TerminalHarness {
   void resize(int rows, int columns);
   // The terminal side kept by the test: tcgetattr on it gives the program's terminal mode.
   int masterFd() const;
+  // The terminal's mode (the termios settings) as the program found it, and as it is now.
+  const termios& initialMode() const { return initialMode_; }
+  termios mode() const;
   pid_t pid() const;
 
   // Waits for the program to end, reading its output meanwhile. Returns its exit status, 128
@@ -103,6 +107,7 @@ class TerminalHarness {
   pid_t pid_ = -1;
   int status_ = -1;
   std::string output_;
+  termios initialMode_{};
 };
 
 }  // namespace mibo::test

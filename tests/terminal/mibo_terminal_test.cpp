@@ -1,0 +1,164 @@
+// mibo on a real pseudo-terminal: what it shows, and that the terminal is given back as it
+// was found, however the shell ends.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/AnsiWriter.h"
+#include "shell/StartScreen.h"
+#include "terminal/TerminalHarness.h"
+
+extern char** environ;
+
+namespace mibo::test {
+namespace {
+
+constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
+constexpr std::string_view choicePrompt = "     Choice: 1// ";
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mibo-term-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+  std::filesystem::path path;
+};
+
+TerminalOptions shellIn(const TemporaryFolder& folder, int rows = 25, int columns = 80) {
+  TerminalOptions options;
+  options.workingDirectory = folder.path;
+  options.rows = rows;
+  options.columns = columns;
+  return options;
+}
+
+void expectSameMode(const termios& now, const termios& before) {
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  EXPECT_EQ(now.c_oflag, before.c_oflag);
+  EXPECT_EQ(now.c_cflag, before.c_cflag);
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0);
+}
+
+TEST(MiboOnTerminal, ShowsTheMainMenuAndGivesTheTerminalBackAfterQ) {
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  ASSERT_TRUE(run.waitForText(menuLastLine)) << run.screenText();
+  ASSERT_TRUE(run.waitForText(choicePrompt));
+  EXPECT_EQ(run.rowTrimmed(25), runTimeNotice);
+  EXPECT_EQ(run.mode().c_lflag & (ICANON | ECHO), 0u) << "raw while the shell runs";
+
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  expectSameMode(run.mode(), run.initialMode());
+  EXPECT_TRUE(run.cursorVisible());
+}
+
+TEST(MiboOnTerminal, LeavesRowTwentyFiveOutOnTwentyFourRows) {
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder, 24, 80));
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  EXPECT_EQ(run.screenText().find(runTimeNotice), std::string::npos);
+  EXPECT_TRUE(run.waitForText(menuLastLine));
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
+  // The shell asks the terminal where its cursor is; the keys come before the answer.
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0) << run.screenText();
+}
+
+TEST(MiboOnTerminal, WaitsForALargerWindowKeepingTheKeysTyped) {
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder, 20, 70));
+  ASSERT_TRUE(run.waitForText(windowTooSmallText)) << run.screenText();
+  run.type("Q");
+  run.settle(100ms);
+  EXPECT_TRUE(run.running());
+  EXPECT_EQ(run.screenText().find("Exit Mibo"), std::string::npos);
+
+  run.resize(25, 80);
+  ASSERT_TRUE(run.waitForText(std::string(choicePrompt) + "Q")) << run.screenText();
+  EXPECT_TRUE(run.waitForText(menuLastLine));
+  EXPECT_EQ(run.rowTrimmed(25), runTimeNotice);
+  run.type("\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+class EndedBySignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndedBySignal, GivesTheTerminalBack) {
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  run.kill(GetParam());
+  EXPECT_EQ(run.waitForExit(), 128 + GetParam());
+  expectSameMode(run.mode(), run.initialMode());
+  EXPECT_TRUE(run.cursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(MiboOnTerminal, EndsWhenTheTerminalHangsUp) {
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  ASSERT_TRUE(run.waitForText(choicePrompt));
+  run.hangUp();
+  const int status = run.waitForExit();
+  EXPECT_TRUE(status == 1 || status == 128 + SIGHUP) << status;
+}
+
+TEST(MiboWithoutTerminal, SaysSoAndExitsWithStatusTwo) {
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  posix_spawn_file_actions_addclose(&actions, errors[0]);
+  std::string program = MIBO_BIN_DIR "/mibo";
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(errors[1]);
+
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(errors[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(said, "mibo: standard input is not a terminal\n");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace mibo::test
