@@ -1,0 +1,100 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "terminal/TerminalHarness.h"
+
+namespace mibo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view mainPrompt = "     Choice: 1//";
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "mibo-handoff-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = fs::canonical(pattern);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  std::string read(const char* name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path path;
+};
+
+// The row that holds the main menu's prompt, with nothing typed behind it.
+bool showsMainPrompt(const TerminalHarness& run) {
+  for (int row = 1; row <= 25; ++row) {
+    if (run.rowTrimmed(row) == mainPrompt) return true;
+  }
+  return false;
+}
+
+TEST(HandOffOnTerminal, ChoiceFiveExecsTheProgramWhichHandsBackToANewMibo) {
+  Folder folder;
+  TerminalOptions options;
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_LOG", (folder.path / "log").string()}};
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); }));
+  const pid_t shell = run.pid();
+
+  run.type("5");
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitForText("Mibo stand-in: MISCSTAT.EXE"));
+  EXPECT_TRUE(run.waitForText("controlName   \"5\""));
+  EXPECT_TRUE(run.waitForText("Open channels: none"));
+  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo"));
+  EXPECT_TRUE(run.running());
+  EXPECT_EQ(run.pid(), shell);  // the same process: the shell was replaced, not spawned
+
+  run.type(enterKey);
+  EXPECT_TRUE(run.waitForText("5.  Miscellaneous Statistics"));
+  EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); }));
+  EXPECT_EQ(folder.read("log").substr(0, 32), "program=MISCSTAT.EXE\tblock=recei");
+  EXPECT_NE(folder.read("log").find("\tcontrolName=5\t"), std::string::npos);
+  EXPECT_NE(folder.read("log").find("\totherDescriptors=\n"), std::string::npos);
+
+  run.type("q");
+  run.type(enterKey);
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+TEST(HandOffOnTerminal, MissingProgramEndsAtTheMainMenu) {
+  Folder folder;
+  fs::copy_file(MIBO_BIN_DIR "/mibo", folder.path / "mibo");
+  TerminalOptions options = programOn((folder.path / "mibo").string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"PATH", "/usr/bin:/bin"}};
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); }));
+
+  run.type("5");
+  run.type(enterKey);
+  // The reply is gone from the prompt row again: the menu was drawn anew.
+  EXPECT_TRUE(run.waitUntil([&] {
+    return showsMainPrompt(run) && run.screenText().find("Choice: 1// 5") == std::string::npos;
+  }));
+  EXPECT_TRUE(run.running());
+  run.type("q");
+  run.type(enterKey);
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace mibo::test
