@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -274,6 +276,28 @@ TEST(HelpFile, AReadFailureIsReportedByNameAndClosesTheFile) {
   EXPECT_TRUE(showsMainMenu(run));
   EXPECT_FALSE(isOpen(run.state.channels, helpChannel));
   EXPECT_EQ(run.state.failurePath, FailurePath::startScreen);
+}
+
+TEST(ShippedHelpFiles, EachTopicPagesThroughItsFileToTheMainMenu) {
+  for (std::size_t i = 0; i < helpTopics.size(); ++i) {
+    const std::string name(helpTopics[i].fileName);
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(MIBO_SOURCE_DIR "/demo/") + name, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(content.empty());
+    std::size_t marks = 0;
+    for (std::size_t at = content.find("%%%%%"); at != std::string::npos;
+         at = content.find("%%%%%", at + 1)) {
+      if (at == 0 || content[at - 1] == '\n') ++marks;
+    }
+    HelpRun run;
+    run.writeFile(name, content);
+    const std::string keys = "H\r" + std::to_string(i + 1) + "\r" + std::string(marks, 'x');
+    run.run(keys);
+    EXPECT_EQ(run.trace.count(pagePrompt), static_cast<long>(marks));
+    EXPECT_EQ(run.keyboard.keysRead, keys.size());
+    EXPECT_TRUE(showsMainMenu(run));
+  }
 }
 
 }  // namespace
