@@ -6,6 +6,7 @@
 
 #include "console/Failure.h"
 #include "console/Replies.h"
+#include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "session/HeaderSlices.h"
 #include "setup/DesignDialog.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int newControlFileChannel = 2;
 constexpr int dataStorageChannel = 21;
 constexpr std::string_view controlFilePrompt = "     Control File name desired: ";
-constexpr std::string_view controlFileProgram = "PREPARE.EXE";
 
 // The store-data screen: two entries, each followed by an empty line. Everything below 1
 // stores for an analysis of variance, everything above 1 for a regression.
@@ -26,7 +26,6 @@ constexpr std::array<std::string_view, 5> storeDataScreen = {
 };
 constexpr std::string_view storeChoicePrompt = "     Choice: 1// ";
 constexpr std::string_view dataFilePrompt = "     Name of file where data are to be stored: ";
-constexpr std::string_view dataEntryProgram = "ENTRY.EXE";
 constexpr std::int16_t storeForVariance = 1;
 constexpr std::int16_t storeForRegression = 2;
 
@@ -63,7 +62,7 @@ Outcome createControlFile(ShellState& state) {
   selectFailurePath(state, FailurePath::reportInvalidFileName);
   openForWriting(state.channels, state.block.controlName, newControlFileChannel);
   state.block.outputName.clear();
-  handOffWith(state, controlFileProgram, newControlFileChannel);
+  handOffWith(state, prepareProgram, newControlFileChannel);
 }
 
 Outcome storeData(ShellState& state) {
@@ -78,7 +77,7 @@ Outcome storeData(ShellState& state) {
   }
   state.block.dataName = readReply(state.console, dataFilePrompt);
   openForWriting(state.channels, state.block.dataName, dataStorageChannel);
-  handOffWith(state, dataEntryProgram, dataStorageChannel);
+  handOffWith(state, entryProgram, dataStorageChannel);
 }
 
 }  // namespace mibo
