@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ struct EndLineCase {
   bool endsHeaderPart;
 };
 
+void PrintTo(const EndLineCase& c, std::ostream* out) {
+  *out << '"' << c.line << '"';
+}
+
 class ControlFileEndLineTest : public testing::TestWithParam<EndLineCase> {};
 
 TEST_P(ControlFileEndLineTest, OnlyUpperCaseEndInTheFirstThreeCharactersEndsTheHeaderPart) {
@@ -132,6 +137,10 @@ struct ChoiceCase {
   std::string program;
   std::optional<bool> headerWritten;  // none: no output at all; false: created empty
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+  *out << "choice " << c.choice;
+}
 
 class ControlFileChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
@@ -242,6 +251,10 @@ struct SubMenuCase {
   bool scattergram;
 };
 
+void PrintTo(const SubMenuCase& c, std::ostream* out) {
+  *out << '"' << c.reply << '"';
+}
+
 class PlottingMenuReplyTest : public testing::TestWithParam<SubMenuCase> {};
 
 TEST_P(PlottingMenuReplyTest, RepliesAboveOneMakeTheScattergramOthersAskForTheControlFile) {
@@ -319,6 +332,10 @@ struct IncompleteCase {
   bool withHeader = false;                  // `output` follows the six header lines
   std::set<std::string> missingPrograms{};  // cannot be started
 };
+
+void PrintTo(const IncompleteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ControlFileIncompleteTest : public testing::TestWithParam<IncompleteCase> {};
 

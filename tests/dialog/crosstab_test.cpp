@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ struct StopCase {
   std::string reply;
   bool stops;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << '"' << c.reply << '"';
+}
 
 class CrosstabStopQuestionTest : public testing::TestWithParam<StopCase> {};
 
@@ -198,6 +203,10 @@ struct SkipCase {
   std::size_t linesSkipped;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* out) {
+  *out << '"' << c.reply << '"';
+}
+
 class CrosstabSkipTest : public testing::TestWithParam<SkipCase> {};
 
 TEST_P(CrosstabSkipTest, ChannelTwoStandsRightAfterTheSkippedLines) {
@@ -263,6 +272,10 @@ struct FailureCase {
   std::set<std::string> missingPrograms{};
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class CrosstabFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(CrosstabFailureTest, EveryFailureReportsAnInvalidName) {
@@ -326,6 +339,10 @@ struct TitleAnswerCase {
   std::string reply;
   bool storesTitles;
 };
+
+void PrintTo(const TitleAnswerCase& c, std::ostream* out) {
+  *out << '"' << c.reply << '"';
+}
 
 class CrosstabTitleAnswerTest : public testing::TestWithParam<TitleAnswerCase> {};
 
