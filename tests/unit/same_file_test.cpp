@@ -1,0 +1,51 @@
+// Two typed names that denote one file, however they are spelled.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/Channels.h"
+#include "console/SameFile.h"
+#include "unit/ScratchFolder.h"
+
+namespace mibo::test {
+namespace {
+
+TEST(SameFile, TellsOneFileUnderEverySpellingFromAnother) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("data");
+  ScratchFolder::write("data/SURVEY.DAT", "1 2\r\n");
+  ScratchFolder::write("data/OTHER.DAT", "3 4\r\n");
+  std::filesystem::create_hard_link("data/SURVEY.DAT", "HARD.DAT");
+  std::filesystem::create_symlink("data/SURVEY.DAT", "SOFT.DAT");
+  ChannelTable table;
+
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"data/SURVEY.DAT", "data/SURVEY.DAT", true},
+      {"data/SURVEY.DAT", "DATA\\survey.dat", true},
+      {"data/SURVEY.DAT", "C:data\\SURVEY.DAT", true},
+      {"data/SURVEY.DAT", "./data/../data/SURVEY.DAT", true},
+      {"data/SURVEY.DAT", (folder.path() / "data/SURVEY.DAT").string(), true},
+      {"data/SURVEY.DAT", "HARD.DAT", true},
+      {"data/SURVEY.DAT", "soft.dat", true},
+      {"data/SURVEY.DAT", "data/OTHER.DAT", false},
+      {"data/SURVEY.DAT", "SURVEY.DAT", false},  // not there: another file once created
+      {"NEW.OUT", "new.out", true},              // neither there: one file once created
+      {"NEW.OUT", "NEW2.OUT", false},
+      {"NUL", "NUL", false},  // devices are no files
+      {"PRN:", "prn", false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sameFile(table, c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(sameFile(table, c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+}  // namespace
+}  // namespace mibo::test
