@@ -10,8 +10,6 @@ namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 1;
-
 // Output that went to a device (any name with a colon, drive letters included) is neither
 // shown nor printed.
 bool isDevice(std::string_view outputName) {
@@ -23,7 +21,7 @@ bool offerDisplayAndPrint(ShellState& state) {
   Console& console = state.console;
   clearScreen(console);
   if (askYes(console, "Display the output? Y//", "Y") && !displayOutput(state)) return false;
-  closeChannels(state.channels, {outputChannel});
+  closeChannels(state.channels, {reviewChannel});
   printLine(console, "");
   if (askYes(console, "Print the output? N// ", "N") && !printOutput(state)) return false;
   return true;
@@ -43,7 +41,7 @@ void reportReviewFailure(ShellState& state, std::string_view message) {
   printLine(console, message);
   printLine(console, "");
   printLine(console, "Press any key to continue");
-  closeChannels(state.channels, {outputChannel});
+  closeChannels(state.channels, {reviewChannel});
   waitForKey(console);
 }
 

@@ -10,11 +10,11 @@ namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 1;
 constexpr int linesPerScreenful = 22;
 constexpr std::string_view formFeedLine = "\f";
 constexpr std::string_view pauseText = "Press '^' (Shift 6) to stop, any other key to continue";
 constexpr std::string_view stopKey = "^";
+constexpr std::string_view printerFailed = "     The printer could not print the output.";
 
 std::string unreadableMessage(const ShellState& state) {
   return "     " + state.block.outputName + " could not be read.";
@@ -35,9 +35,9 @@ bool displayOutput(ShellState& state) {
   int lineCount = 0;
   clearScreen(console);
   try {
-    openForReading(state.channels, state.block.outputName, outputChannel);
-    while (!atEnd(state.channels, outputChannel)) {
-      const std::string line = readLine(state.channels, outputChannel);
+    openForReading(state.channels, state.block.outputName, reviewChannel);
+    while (!atEnd(state.channels, reviewChannel)) {
+      const std::string line = readLine(state.channels, reviewChannel);
       // A page break of the output is not shown, but it takes its place in the count.
       if (line != formFeedLine) printLine(console, line);
       if (++lineCount == linesPerScreenful) {
@@ -55,15 +55,15 @@ bool displayOutput(ShellState& state) {
 bool printOutput(ShellState& state) {
   Printer& printer = *state.platform.printer;
   try {
-    openForReading(state.channels, state.block.outputName, outputChannel);
+    openForReading(state.channels, state.block.outputName, reviewChannel);
   } catch (const Failure&) {
     reportReviewFailure(state, unreadableMessage(state));
     return false;
   }
-  while (!atEnd(state.channels, outputChannel)) {
+  while (!atEnd(state.channels, reviewChannel)) {
     std::string line;
     try {
-      line = readLine(state.channels, outputChannel);
+      line = readLine(state.channels, reviewChannel);
     } catch (const Failure&) {
       abandonPrintJob(printer);
       reportReviewFailure(state, unreadableMessage(state));
@@ -73,15 +73,15 @@ bool printOutput(ShellState& state) {
       printerLine(printer, line);
     } catch (const Failure&) {
       abandonPrintJob(printer);
-      reportReviewFailure(state, "     The printer could not print the output.");
+      reportReviewFailure(state, printerFailed);
       return false;
     }
   }
-  closeChannels(state.channels, {outputChannel});
+  closeChannels(state.channels, {reviewChannel});
   try {
     printer.endJob();
   } catch (const Failure&) {
-    reportReviewFailure(state, "     The printer could not print the output.");
+    reportReviewFailure(state, printerFailed);
     return false;
   }
   return true;

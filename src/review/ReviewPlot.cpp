@@ -6,11 +6,10 @@
 namespace mibo {
 
 void plotMeans(ShellState& state) {
-  constexpr int controlChannel = 1;
   try {
-    openForReading(state.channels, state.block.controlName, controlChannel);
+    openForReading(state.channels, state.block.controlName, reviewChannel);
     // Line 1 names the output target; the output handed back stays in `outputName`.
-    readLine(state.channels, controlChannel);
+    readLine(state.channels, reviewChannel);
     state.mainChoice = 2;
     launchAnalysis(state);
   } catch (const Failure&) {

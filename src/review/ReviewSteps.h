@@ -6,6 +6,9 @@
 
 namespace mibo {
 
+// Channel 1 holds the output under review, and the control file for the plotting hand-off.
+inline constexpr int reviewChannel = 1;
+
 // The steps of output review. Review runs before the shell has a failure path of its own,
 // so each step reports its own failures and tells whether review may go on.
 
