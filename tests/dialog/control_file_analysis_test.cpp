@@ -288,13 +288,19 @@ INSTANTIATE_TEST_SUITE_P(Replies, PlottingMenuReplyTest,
                                          SubMenuCase{"1.4", false}, SubMenuCase{"0", false},
                                          SubMenuCase{"-4", false}, SubMenuCase{"ab", false}));
 
-TEST(PlottingMenu, ReplyBeyondSixteenBitsGoesToTheStartScreen) {
-  DialogRun run;
-  EXPECT_EQ(run.run("2\r40000\r"), DialogRun::End::keysRanOut);
-  EXPECT_FALSE(showsAnywhere(run, "Control file name"));
-  EXPECT_FALSE(showsAnywhere(run, "Press any key"));
-  EXPECT_TRUE(showsAnywhere(run, "   9.  Hierarchical Regression, Double Precision"));
-  EXPECT_FALSE(run.handedOff());
+TEST(PlottingMenu, ItsFailuresGoToTheStartScreen) {
+  for (const bool scatterMissing : {false, true}) {
+    SCOPED_TRACE(scatterMissing ? "SCATTER.EXE cannot start" : "a reply beyond 16 bits");
+    DialogRun run;
+    if (scatterMissing) run.launcher.missing = {"SCATTER.EXE"};
+    EXPECT_EQ(run.run(scatterMissing ? "2\r2\r" : "2\r40000\r"), DialogRun::End::keysRanOut);
+    EXPECT_FALSE(showsAnywhere(run, "Control file name"));
+    EXPECT_FALSE(showsAnywhere(run, "Press any key"));
+    EXPECT_FALSE(showsAnywhere(run, "Make Scattergram"));
+    EXPECT_TRUE(showsAnywhere(run, "   9.  Hierarchical Regression, Double Precision"));
+    EXPECT_NE(run.rowTrimmed(25), "");  // the start screen's notice
+    EXPECT_FALSE(run.handedOff());
+  }
 }
 
 // --- Returning and failing ----------------------------------------------------------------
