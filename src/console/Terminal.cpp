@@ -167,7 +167,10 @@ std::optional<std::pair<int, int>> Terminal::cursorPosition() {
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || endOfInput_) return std::nullopt;
+    if (left.count() <= 0 || endOfInput_) {
+      lateReport_ = true;
+      return std::nullopt;
+    }
     readInput(static_cast<int>(left.count()));
   }
 }
@@ -248,6 +251,15 @@ void Terminal::followSize() {
 }
 
 std::optional<Key> Terminal::nextKey() {
+  if (lateReport_) {
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+      if (cursorReport(*it)) {
+        keys_.erase(it);
+        lateReport_ = false;
+        break;
+      }
+    }
+  }
   if (!writer_.fits() || keys_.empty()) return std::nullopt;
   Key key = std::move(keys_.front());
   keys_.pop_front();

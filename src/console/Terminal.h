@@ -69,6 +69,7 @@ class Terminal : public Keyboard {
   termios original_{};
   bool taken_ = false;
   bool endOfInput_ = false;
+  bool lateReport_ = false;  // a cursor report asked for may still come: it is no key
   int resizePipe_[2] = {-1, -1};
   int rows_ = 25;
   int columns_ = 80;

@@ -109,6 +109,13 @@ const Step script[] = {
        setColours(c, 0, 7, 1);
        printText(c, "Run-time notice on the last row, never moving");
      }},
+    {"text on row 25 stops at column 80",
+     [](Console& c) {
+       moveCursor(c, 25, 76);
+       printText(c, "ABCDEFGH");
+       printLine(c, "");
+       printText(c, "R");
+     }},
     {"tabs and numbers",
      [](Console& c) {
        moveCursor(c, 14, 1);
@@ -196,7 +203,7 @@ TEST(AnsiWriter, DrawsTheWholeModelAgainAfterAResize) {
 
   mirror.resize(25, 80);
   expectTerminalShowsModel(mirror, "grown to 25 rows");
-  EXPECT_EQ(mirror.terminal.rowTrimmed(25), "Run-time notice on the last row, never moving");
+  EXPECT_EQ(mirror.terminal.row(25).find("Run-time notice"), 0u);
 
   mirror.resize(20, 60);
   EXPECT_EQ(mirror.terminal.rowTrimmed(1), windowTooSmallText);
