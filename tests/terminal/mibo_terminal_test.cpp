@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "console/AnsiWriter.h"
+#include "handoff/BlockFormat.h"
 #include "shell/StartScreen.h"
 #include "terminal/TerminalHarness.h"
 
@@ -103,6 +104,58 @@ TEST(MiboOnTerminal, WaitsForALargerWindowKeepingTheKeysTyped) {
   EXPECT_TRUE(run.waitForText(menuLastLine));
   EXPECT_EQ(run.rowTrimmed(25), runTimeNotice);
   run.type("\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+// A pipe holding `text`, its reading end handed to the shell as the block's descriptor.
+class BlockPipe {
+ public:
+  explicit BlockPipe(std::string_view text) {
+    if (::pipe(fds_) != 0) throw std::runtime_error("pipe");
+    if (::write(fds_[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      throw std::runtime_error("write");
+    ::close(fds_[1]);
+  }
+  ~BlockPipe() { ::close(fds_[0]); }
+  std::pair<int, int> asBlock() const { return {fds_[0], 100}; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST(MiboOnTerminal, GoesOnInTheColoursAndAtTheCursorThatTheBlockTells) {
+  TemporaryFolder folder;
+  HandOffBlock block;
+  block.outputName = "LPT1:";
+  block.dataName = std::string(plotMarker);
+  BlockPipe pipe(encodeBlock(block, ConsoleLine{14, 1, 0, 10, 5}));
+  TerminalOptions options = shellIn(folder);
+  options.inheritedFds = {pipe.asBlock()};
+  TerminalHarness run(options);
+  // Output to a device is not shown; the plot offer comes after a line end.
+  ASSERT_TRUE(run.waitForText("Plot the means: Y// ")) << run.screenText();
+  EXPECT_EQ(run.rowTrimmed(11), "Plot the means: Y//");
+  EXPECT_EQ(run.foreground(11, 1), 14);
+  EXPECT_EQ(run.background(11, 1), 1);
+  run.type("N\r");
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+TEST(MiboOnTerminal, SaysSoWhenTheBlockIsNotValidAndStartsAfresh) {
+  TemporaryFolder folder;
+  BlockPipe pipe("not a block at all\n");
+  TerminalOptions options = shellIn(folder);
+  options.inheritedFds = {pipe.asBlock()};
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitForText(
+      "The hand-off block is not valid: starting afresh. Press any key to continue"))
+      << run.screenText();
+  run.type(" ");
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  EXPECT_EQ(run.rowTrimmed(25), runTimeNotice);
+  run.type("Q\r");
   EXPECT_EQ(run.waitForExit(), 0);
 }
 
