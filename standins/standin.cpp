@@ -229,15 +229,8 @@ void showArrival(Screen& screen, const Arrival& arrival, const Program& program)
 }
 
 // The rest of a channel from where it stands, as lines without their ends.
-std::vector<std::string> readLines(int fd) {
-  std::string text;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
+std::vector<std::string> readLines(int channel) {
+  const std::string text = package::readChannel(channel);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -262,8 +255,7 @@ bool writeOutput(const std::vector<std::string>& lines) {
 
 void runAnalysis(Screen& screen, const Arrival& arrival, const Program& program,
                  package::Block& back) {
-  std::size_t dataLines = 0;
-  if (const int fd = package::channelFd(1); fd >= 0) dataLines = readLines(fd).size();
+  const std::size_t dataLines = readLines(1).size();
   const std::vector<std::string> output{
       "",
       " Output of the stand-in for " + arrival.program + ": no statistics were computed.",
@@ -296,12 +288,11 @@ std::optional<double> leadingNumber(const std::string& line) {
 
 void runChart(Screen& screen, package::Block& back) {
   screen.line();
-  const int fd = package::channelFd(1);
-  if (fd < 0) {
+  if (!package::channelOpen(1)) {
     screen.line(" Channel 1 is not open: nothing to chart.");
   } else {
     std::vector<double> values;
-    for (const std::string& line : readLines(fd)) {
+    for (const std::string& line : readLines(1)) {
       if (const auto value = leadingNumber(line)) values.push_back(*value);
     }
     package::closeChannel(1);
@@ -329,8 +320,7 @@ void runChart(Screen& screen, package::Block& back) {
 }
 
 void runCrosstab(Screen& screen, package::Block& back) {
-  std::size_t dataLines = 0;
-  if (const int fd = package::channelFd(2); fd >= 0) dataLines = readLines(fd).size();
+  const std::size_t dataLines = readLines(2).size();
   package::closeChannel(2);
   const std::vector<std::string> output{
       "",

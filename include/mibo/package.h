@@ -3,7 +3,7 @@
 // Header-only, C++17, Linux. A package program is started by `mibo` with
 //   - descriptor 100 open for reading, holding the hand-off block (readBlock),
 //   - channel n open on descriptor 100 + n, at the position where the shell left it
-//     (channelDescriptor, channelOpen, openChannels, writeChannel, closeChannel),
+//     (channelFd, channelOpen, openChannels, readChannel, writeChannel, closeChannel),
 // and ends by starting `mibo` again with its own block on descriptor 100 (handBack).
 // docs/handoff.md describes the protocol byte by byte.
 #pragma once
@@ -245,6 +245,22 @@ inline int channelFd(int channel) {
 
 inline bool channelOpen(int channel) {
   return channelFd(channel) >= 0;
+}
+
+// The rest of a channel open for reading, from where it stands to its end; empty when the
+// channel is not open.
+inline std::string readChannel(int channel) {
+  std::string text;
+  const int fd = channelFd(channel);
+  if (fd < 0) return text;
+  char chunk[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
 }
 
 // Appends `text` to a channel open for writing (lines end in CR LF in the package's files).
