@@ -241,9 +241,9 @@ bool atEnd(ChannelTable& table, int channel) {
   try {
     return !fill(table, entry);
   } catch (const Failure&) {
-    // A file that cannot be read any further has nothing left to give.
-    entry.endOfFile = true;
-    return true;
+    // A read error is not the end of the file: the next readLine reads again and fails,
+    // so that a file cut short by an error is never taken for a whole one.
+    return false;
   }
 }
 

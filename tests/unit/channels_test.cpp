@@ -280,6 +280,17 @@ TEST_F(ChannelsTest, AFullDiskFailsTheWrite) {
   closeChannels(table, {3});
 }
 
+TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
+  ScratchFolder::write("IN.TXT", "one\r\n");
+  openForReading(table, "IN.TXT", 1);
+  EXPECT_EQ(readLine(table, 1), "one");
+  calls.failReadAt = calls.reads + 1;
+  EXPECT_FALSE(atEnd(table, 1));  // the error stands where more of the file might be
+  calls.failReadAt = calls.reads + 1;
+  EXPECT_THROW(readLine(table, 1), Failure);
+  EXPECT_TRUE(atEnd(table, 1));  // read again, the file really ends there
+}
+
 TEST_F(ChannelsTest, AFailedCallIsAFailure) {
   ScratchFolder::write("IN.TXT", "one\r\ntwo\r\n");
   openForReading(table, "IN.TXT", 1);
