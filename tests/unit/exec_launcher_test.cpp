@@ -1,6 +1,7 @@
 #include "handoff/ExecLauncher.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,61 @@ TEST(PackagePrograms, TheFolderOfTheRunningExecutableComesFirst) {
   ::chmod(name.c_str(), 0755);
   PathSetting path(folder.path().string());
   EXPECT_EQ(findPackageProgram(name), own.string());
+}
+
+// Descriptor 100 holding `text` (from its start), as a program hands back.
+void inheritBlock(std::string_view text) {
+  const int fd = ::memfd_create("block", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+  ASSERT_EQ(::dup2(fd, blockDescriptor), blockDescriptor);
+  ::close(fd);
+}
+
+class FailingRead : public SystemCalls {
+ public:
+  ssize_t read(int, void*, size_t) override { return errno = EIO, -1; }
+};
+
+TEST(InheritedBlock, ReadFromDescriptor100WhichIsClosedAfterwards) {
+  ASSERT_FALSE(isOpenDescriptor(blockDescriptor));
+  EXPECT_EQ(readInheritedBlock(realSystemCalls()).kind, InheritedKind::fresh);
+
+  const HandOffBlock block{"ANOVA.CTL", std::string(plotMarker), "ANOVA.OUT", "", "T"};
+  std::string oversized = encodeBlock(block, std::nullopt) + "pad\n";
+  oversized.resize(largestBlock + 1, '\n');
+  const struct {
+    const char* what;
+    std::string text;
+    InheritedKind kind;
+    bool console;
+  } cases[] = {
+      {"with a console line", encodeBlock(block, ConsoleLine{7, 0, 3, 12, 40}),
+       InheritedKind::block, true},
+      {"without one", encodeBlock(block, std::nullopt), InheritedKind::block, false},
+      {"empty", "", InheritedKind::invalid, false},
+      {"not a block", "hello\n", InheritedKind::invalid, false},
+      {"one byte too large", oversized, InheritedKind::invalid, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    inheritBlock(c.text);
+    const Inherited inherited = readInheritedBlock(realSystemCalls());
+    EXPECT_EQ(inherited.kind, c.kind);
+    EXPECT_FALSE(isOpenDescriptor(blockDescriptor));
+    if (c.kind != InheritedKind::block) continue;
+    EXPECT_EQ(inherited.decoded.block, block);
+    EXPECT_EQ(inherited.decoded.console.has_value(), c.console);
+    if (c.console) {
+      EXPECT_EQ(*inherited.decoded.console, (ConsoleLine{7, 0, 3, 12, 40}));
+    }
+  }
+
+  FailingRead failing;
+  inheritBlock(encodeBlock(block, std::nullopt));
+  EXPECT_EQ(readInheritedBlock(failing).kind, InheritedKind::invalid);
+  EXPECT_FALSE(isOpenDescriptor(blockDescriptor));
 }
 
 std::map<std::string, std::string> logFields(const std::string& line) {
