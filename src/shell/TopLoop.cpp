@@ -10,8 +10,14 @@ namespace mibo {
 
 namespace {
 
-// One round: whatever `entry` asks for, then the main menu and the action chosen there.
-Outcome runRound(ShellState& state, LoopEntry entry) {
+// One round: the pending action if there is one, else whatever `entry` asks for, then the
+// main menu and the action chosen there.
+Outcome runRound(ShellState& state, LoopEntry entry, MenuAction& pending) {
+  if (pending != nullptr) {
+    const MenuAction action = pending;
+    pending = nullptr;
+    return action(state);
+  }
   switch (entry) {
     case LoopEntry::startScreen:
       showStartScreen(state);
@@ -25,13 +31,11 @@ Outcome runRound(ShellState& state, LoopEntry entry) {
   return mainMenu(state);
 }
 
-}  // namespace
-
-int runTopLoop(ShellState& state, LoopEntry entry) {
+int runLoop(ShellState& state, LoopEntry entry, MenuAction pending) {
   for (;;) {
     Outcome outcome = Outcome::backToMenu;
     try {
-      outcome = runRound(state, entry);
+      outcome = runRound(state, entry, pending);
     } catch (const Failure&) {
       runFailurePath(state);
       entry = LoopEntry::mainMenu;
@@ -50,6 +54,16 @@ int runTopLoop(ShellState& state, LoopEntry entry) {
         break;
     }
   }
+}
+
+}  // namespace
+
+int runTopLoop(ShellState& state, LoopEntry entry) {
+  return runLoop(state, entry, nullptr);
+}
+
+int runTopLoop(ShellState& state, MenuAction action) {
+  return runLoop(state, LoopEntry::mainMenu, action);
 }
 
 }  // namespace mibo

@@ -16,4 +16,9 @@ enum class LoopEntry { startScreen, mainMenu, recoverToMenu };
 // EndOfInput goes through to the caller; a hand-off does not return.
 int runTopLoop(ShellState& state, LoopEntry entry);
 
+// The same loop, entered as if `action` had just been chosen from the main menu (with the
+// cursor where the menu leaves it): its Outcome or its Failure is taken as any action's.
+using MenuAction = Outcome (*)(ShellState&);
+int runTopLoop(ShellState& state, MenuAction action);
+
 }  // namespace mibo
