@@ -300,7 +300,8 @@ inline std::vector<OpenChannel> openChannels() {
   return found;
 }
 
-// A program of the package, or `mibo`: first beside the running program, then on PATH.
+// A program of the package, or `mibo`: first beside the running program, then in the
+// `bin` folder of an installation (../../bin from PREFIX/libexec/mibo), then on PATH.
 inline std::optional<std::string> findProgram(std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   std::vector<std::string> folders;
@@ -309,7 +310,12 @@ inline std::optional<std::string> findProgram(std::string_view name) {
   if (length > 0) {
     std::string path(self.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) folders.push_back(slash == 0 ? "/" : path.substr(0, slash));
+    if (slash != std::string::npos) {
+      const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+      folders.push_back(folder);
+      // Installed, the package's programs lie in PREFIX/libexec/mibo and mibo in PREFIX/bin.
+      folders.push_back(folder + "/../../bin");
+    }
   }
   if (const char* path = std::getenv("PATH")) {
     const std::string_view text(path);
@@ -334,7 +340,7 @@ inline std::optional<std::string> findProgram(std::string_view name) {
 // cannot be started, with the reason; the channels are then still open.
 inline std::string handBack(const Block& block) {
   const std::optional<std::string> shell = findProgram("mibo");
-  if (!shell) return "mibo was not found beside this program or on PATH";
+  if (!shell) return "mibo was not found beside this program, in its installation or on PATH";
   const std::string text = encodeBlock(block);
   if (text.size() > largestBlock) return "the block is larger than 64 KiB";
 
