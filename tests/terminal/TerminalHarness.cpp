@@ -18,23 +18,7 @@ extern char** environ;
 
 namespace mibo::test {
 
-namespace {
-
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      continue;
-    }
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TerminalOptions programOn(std::string program, std::vector<std::string> arguments) {
   TerminalOptions options;
@@ -55,7 +39,7 @@ TerminalHarness::TerminalHarness(const TerminalOptions& options) {
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   emulator_ = std::make_unique<EmulatedScreen>(options.rows, options.columns);
   // Answers of the terminal (cursor position reports and the like) go back as input.
-  emulator_->onAnswer([fd = master_](std::string_view answer) { writeAll(fd, answer); });
+  emulator_->onAnswer([this](std::string_view answer) { toProgram_ += answer; });
 
   // Everything the child needs is built before the fork: after it, only system calls.
   std::vector<std::string> argStrings{options.program};
@@ -126,7 +110,20 @@ TerminalHarness::~TerminalHarness() {
 }
 
 void TerminalHarness::type(std::string_view bytes) {
-  if (master_ >= 0) writeAll(master_, bytes);
+  toProgram_ += bytes;
+  // A program busy writing reads no keys: its output is read meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (sendToProgram() && std::chrono::steady_clock::now() < deadline) pump(10ms);
+}
+
+bool TerminalHarness::sendToProgram() {
+  while (!toProgram_.empty() && master_ >= 0) {
+    ssize_t n = ::write(master_, toProgram_.data(), toProgram_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    toProgram_.erase(0, static_cast<std::size_t>(n));
+  }
+  return !toProgram_.empty() && master_ >= 0;
 }
 
 bool TerminalHarness::pump(std::chrono::milliseconds wait) {
@@ -148,6 +145,7 @@ bool TerminalHarness::pump(std::chrono::milliseconds wait) {
     if (n == 0 || (n < 0 && errno != EAGAIN)) open = false;
     break;
   }
+  sendToProgram();
   return open;
 }
 

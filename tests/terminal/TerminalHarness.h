@@ -101,12 +101,16 @@ class TerminalHarness {
   // side is closed and nothing more can come.
   bool pump(std::chrono::milliseconds wait);
   void reap(int status);
+  // Writes what waits for the program (typed keys, the emulator's answers) as far as it
+  // goes without blocking; true when some is left.
+  bool sendToProgram();
 
   std::unique_ptr<EmulatedScreen> emulator_;
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
   std::string output_;
+  std::string toProgram_;
   termios initialMode_{};
 };
 
