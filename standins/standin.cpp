@@ -5,7 +5,7 @@
 //
 // MIBO_STANDIN_NOWAIT: set, it does not wait for Enter before handing back.
 // MIBO_STANDIN_LOG: a file to which one line per run is appended, tab separated:
-//   program=NAME block=received|absent|invalid controlName=... dataName=... outputName=...
+//   program=NAME pid=PID block=received|absent|invalid controlName=... dataName=... outputName=...
 //   reservedSlot=... packageTitle=... console=FG,BG,BORDER,ROW,COLUMN|none, one
 //   channelN=OFFSET:FILE per open channel, otherDescriptors=FD,FD... (other descriptors above
 //   2 that were open on arrival, the block's excepted)
@@ -149,6 +149,7 @@ void appendLog(const Arrival& arrival) {
   if (logName == nullptr || *logName == '\0') return;
   const package::Block& block = arrival.received.block;
   std::string entry = "program=" + visible(arrival.program);
+  entry += "\tpid=" + std::to_string(::getpid());
   constexpr std::array<std::string_view, 3> states{"absent", "received", "invalid"};
   entry += "\tblock=" + std::string(states[static_cast<std::size_t>(arrival.received.state)]);
   entry += "\tcontrolName=" + visible(block.controlName);

@@ -154,7 +154,7 @@ void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
   std::string name(program);
   char* argv[] = {name.data(), nullptr};
   int error = 0;
-  releaseTerminal_();
+  if (releaseTerminal_) releaseTerminal_();
   {
     SignalsForExec signals;
     system_.execve(path->c_str(), argv, environ);
@@ -162,7 +162,7 @@ void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
   }
   closeLaidOut(system_, laidOut);
   ::close(blockFile);
-  retakeTerminal_();
+  if (retakeTerminal_) retakeTerminal_();
   throw Failure("cannot start " + *path + ": " + std::strerror(error));
 }
 

@@ -61,14 +61,16 @@ TEST(HandOffOnTerminal, ChoiceFiveExecsTheProgramWhichHandsBackToANewMibo) {
   EXPECT_TRUE(run.waitForText("Open channels: none"));
   ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo"));
   EXPECT_TRUE(run.running());
-  EXPECT_EQ(run.pid(), shell);  // the same process: the shell was replaced, not spawned
 
   run.type(enterKey);
   EXPECT_TRUE(run.waitForText("5.  Miscellaneous Statistics"));
   EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); }));
-  EXPECT_EQ(folder.read("log").substr(0, 32), "program=MISCSTAT.EXE\tblock=recei");
-  EXPECT_NE(folder.read("log").find("\tcontrolName=5\t"), std::string::npos);
-  EXPECT_NE(folder.read("log").find("\totherDescriptors=\n"), std::string::npos);
+  // The program ran in the shell's own process: the shell was replaced, not spawned.
+  const std::string log = folder.read("log");
+  EXPECT_EQ(log.substr(0, log.find("\tblock=")),
+            "program=MISCSTAT.EXE\tpid=" + std::to_string(shell));
+  EXPECT_NE(log.find("\tblock=received\tcontrolName=5\t"), std::string::npos);
+  EXPECT_NE(log.find("\totherDescriptors=\n"), std::string::npos);
 
   run.type("q");
   run.type(enterKey);
