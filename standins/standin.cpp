@@ -73,7 +73,7 @@ const Program& programNamed(std::string_view name) {
 
 constexpr int screenWidth = 79;  // stay off column 80 so that no line wraps
 constexpr int barWidth = 50;
-constexpr std::size_t barsShown = 6;
+constexpr std::size_t barsShown = 5;  // the whole screen stays within 24 rows
 
 // What the screen shows, counted so that the hand-back can tell where the cursor is.
 class Screen {
