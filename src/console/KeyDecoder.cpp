@@ -1,12 +1,12 @@
 #include "console/KeyDecoder.h"
 
-#include <algorithm>
-
 namespace mibo {
 
 namespace {
 
 constexpr char escape = '\x1b';
+// No key's sequence is longer; a runaway one is cut there, so nothing piles up unread.
+constexpr std::size_t longestSequence = 32;
 
 // How far the bytes at the front of `s` make a key.
 struct Scan {
@@ -60,6 +60,7 @@ Scan controlSequence(std::string_view s) {
     return i + 1 < s.size() ? whole(i + 2, false) : unfinished;
   }
   for (; i < s.size(); ++i) {
+    if (i == longestSequence) return whole(i, false);
     unsigned char c = byteAt(s, i);
     if (c >= 0x20 && c <= 0x3F) continue;
     if (c >= 0x40 && c <= 0x7E) return whole(i + 1, false);

@@ -82,6 +82,19 @@ TEST(MiboOnTerminal, LeavesRowTwentyFiveOutOnTwentyFourRows) {
   EXPECT_EQ(run.waitForExit(), 0);
 }
 
+TEST(MiboOnTerminal, ArrowsFunctionKeysAndALoneEscapeAreOneKeyEach) {
+  // Each is one key without a character, which line input ignores: were a sequence taken
+  // apart, its "[A" or "OP" would land in the reply and Q would not end the shell.
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  run.type(std::string(upKey) + std::string(leftKey) + std::string(f1Key) + "\x1b[15~");
+  run.type(escapeKey);
+  run.settle(150ms);  // longer than the wait that makes Escape a key of its own
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0) << run.screenText();
+}
+
 TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
   // The shell asks the terminal where its cursor is; the keys come before the answer.
   TemporaryFolder folder;

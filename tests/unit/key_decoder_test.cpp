@@ -91,6 +91,11 @@ const DecodeCase decodeCases[] = {
      0ms,
      {typed("\xed"), typed("\xa0"), typed("\x80")}},
     {"CutShortCharacterAfterTheWait", {{0ms, "\xe2\x82"}}, 50ms, {typed("\xe2"), typed("\x82")}},
+    {"RunawaySequenceIsCut",
+     {{0ms, "\x1b[" + std::string(40, '1') + "~"}},
+     0ms,
+     {silent("\x1b[" + std::string(30, '1')), typed("1"), typed("1"), typed("1"), typed("1"),
+      typed("1"), typed("1"), typed("1"), typed("1"), typed("1"), typed("1"), typed("~")}},
     {"EscapeBeforeInvalidByte", {{0ms, "\x1b\xff"}}, 0ms, {typed("\x1b"), typed("\xff")}},
 };
 
