@@ -1,0 +1,31 @@
+# The installed layout:
+#
+#   <prefix>/bin/mibo                     the shell
+#   <prefix>/libexec/mibo/                the package programs, which mibo looks for in
+#                                         <folder of mibo>/../libexec/mibo: one stand-in
+#                                         executable and the ten names of the package as
+#                                         relative symbolic links to it
+#   <prefix>/share/man/man1/mibo.1        the manual page
+#   <prefix>/share/mibo/demo/             the demo workspace, to be copied before use
+#
+# The package programs' folder is fixed relative to bin/ because mibo finds it that way.
+
+set(MIBO_PACKAGE_DIR libexec/mibo)
+set(mibo_package_programs AOVCALC.EXE AVGCHART.EXE SCATTER.EXE REGR4.EXE REGR8.EXE INDVARS.EXE
+                          CONTING.EXE MISCSTAT.EXE PREPARE.EXE ENTRY.EXE)
+
+if(TARGET mibo_standin)
+  install(TARGETS mibo_standin RUNTIME DESTINATION ${MIBO_PACKAGE_DIR})
+  foreach(program ${mibo_package_programs})
+    install(CODE "
+      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MIBO_PACKAGE_DIR}/${program}\")
+      message(STATUS \"Installing: \${link} -> mibo_standin\")
+      file(REMOVE \"\${link}\")
+      file(CREATE_LINK mibo_standin \"\${link}\" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
+    ")
+  endforeach()
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/docs/mibo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/mibo/demo)

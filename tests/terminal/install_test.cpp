@@ -1,0 +1,144 @@
+// `cmake --install` into a temporary prefix gives a mibo that finds the package programs in
+// the installation, with nothing of the build tree on PATH.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "terminal/TerminalHarness.h"
+
+extern char** environ;
+
+namespace mibo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mibo-install-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = fs::canonical(pattern);
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  fs::path path;
+};
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The cmake that configured the build, as its cache records it; else the one on PATH.
+std::string cmakeOfTheBuild() {
+  std::ifstream cache(fs::path(MIBO_BUILD_DIR) / "CMakeCache.txt");
+  const std::string key = "CMAKE_COMMAND:INTERNAL=";
+  for (std::string line; std::getline(cache, line);) {
+    if (line.rfind(key, 0) == 0) return line.substr(key.size());
+  }
+  return "cmake";
+}
+
+// Runs `arguments` (no shell) with its output in `log`; gives back its exit status.
+int runProgram(std::vector<std::string> arguments, const fs::path& log) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool showsMainPrompt(const TerminalHarness& run) {
+  for (int row = 1; row <= 25; ++row) {
+    if (run.rowTrimmed(row) == "     Choice: 1//") return true;
+  }
+  return false;
+}
+
+TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
+  TemporaryFolder prefix;
+  const fs::path log = prefix.path / "install.log";
+  ASSERT_EQ(runProgram({cmakeOfTheBuild(), "--install", MIBO_BUILD_DIR, "--prefix",
+                        (prefix.path / "usr").string()},
+                       log),
+            0)
+      << contentOf(log);
+  const fs::path root = prefix.path / "usr";
+  EXPECT_EQ(::access((root / "bin/mibo").c_str(), X_OK), 0);
+  for (const char* program :
+       {"AOVCALC.EXE", "AVGCHART.EXE", "SCATTER.EXE", "REGR4.EXE", "REGR8.EXE", "INDVARS.EXE",
+        "CONTING.EXE", "MISCSTAT.EXE", "PREPARE.EXE", "ENTRY.EXE"}) {
+    EXPECT_EQ(::access((root / "libexec/mibo" / program).c_str(), X_OK), 0) << program;
+  }
+  EXPECT_TRUE(fs::is_regular_file(root / "share/man/man1/mibo.1"));
+  for (const char* file : {"ANOVA.CTL", "REGR.CTL", "DUMMY.CTL", "SURVEY.DAT", "README"}) {
+    EXPECT_EQ(contentOf(root / "share/mibo/demo" / file),
+              contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
+        << file;
+  }
+}
+
+TEST(Installation, InstalledMiboFindsItsPackageProgramsAndIsFoundByThem) {
+  TemporaryFolder prefix;
+  const fs::path log = prefix.path / "install.log";
+  ASSERT_EQ(runProgram({cmakeOfTheBuild(), "--install", MIBO_BUILD_DIR, "--prefix",
+                        (prefix.path / "usr").string()},
+                       log),
+            0)
+      << contentOf(log);
+  const fs::path workspace = prefix.path / "work";
+  fs::create_directory(workspace);
+
+  // The installed mibo is started by its full name, as from a menu or a desktop entry:
+  // neither the build's bin folder nor the installation's is on PATH.
+  TerminalOptions options = programOn((prefix.path / "usr/bin/mibo").string());
+  options.workingDirectory = workspace;
+  options.environment = {{"PATH", "/usr/bin:/bin"}};
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+
+  run.type("5");
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitForText("Mibo stand-in: MISCSTAT.EXE")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("A stand-in package program: it does no statistics."));
+  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo")) << run.screenText();
+
+  run.type(enterKey);
+  EXPECT_TRUE(run.waitForText("   5.  Miscellaneous Statistics")) << run.screenText();
+  EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("q");
+  run.type(enterKey);
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace mibo::test
