@@ -40,10 +40,18 @@ std::vector<std::string> pathFolders() {
   return folders;
 }
 
+// Where an installed package keeps its programs: PREFIX/libexec/mibo beside PREFIX/bin.
+std::vector<std::string> installedProgramsFolder() {
+  std::vector<std::string> folders = executableFolder();
+  for (std::string& folder : folders) folder += "/../libexec/mibo";
+  return folders;
+}
+
 using FolderSource = std::vector<std::string> (*)();
 
 // Where the package's programs are looked for, in this order.
-constexpr std::array<FolderSource, 2> lookupOrder{executableFolder, pathFolders};
+constexpr std::array<FolderSource, 3> lookupOrder{executableFolder, installedProgramsFolder,
+                                                  pathFolders};
 
 bool isExecutableFile(const std::string& path) {
   struct stat status {};
