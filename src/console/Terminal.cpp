@@ -140,8 +140,12 @@ void Terminal::take() {
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int s : restoringSignals) sigaddset(&action.sa_mask, s);
-  for (std::size_t i = 0; i < restoringSignals.size(); ++i)
+  for (std::size_t i = 0; i < restoringSignals.size(); ++i) {
     ::sigaction(restoringSignals[i], &action, &state.previous[i]);
+    // A signal that whoever started the shell chose to ignore (nohup) stays ignored.
+    if (state.previous[i].sa_handler == SIG_IGN)
+      ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
+  }
   struct sigaction resize {};
   resize.sa_handler = noteResize;
   resize.sa_flags = SA_RESTART;
