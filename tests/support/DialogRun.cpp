@@ -1,6 +1,7 @@
 #include "DialogRun.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -163,10 +164,11 @@ DialogRun::DialogRun() {
 }
 
 DialogRun::~DialogRun() {
-  for (int number = 1; number <= highestChannel; ++number) {
-    Channel& channel = state.channels.channels[number];
-    if (channel.mode == ChannelMode::closed) continue;
+  // Whatever the run left open (a hand-off keeps its channels) is released directly: the
+  // system calls the state points at may belong to the test and be gone already.
+  for (Channel& channel : state.channels.channels) {
     if (channel.fd >= 0) ::close(channel.fd);
+    if (channel.printerPid > 0) ::waitpid(channel.printerPid, nullptr, 0);
     channel = Channel{};
   }
   std::error_code error;
