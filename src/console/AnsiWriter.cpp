@@ -81,29 +81,33 @@ bool AnsiWriter::visible(int row) const {
   return fits() && row <= rows_;
 }
 
-void AnsiWriter::moveTo(int row, int column) {
+std::string AnsiWriter::moveSequence(int row, int column) const {
   const bool known = row_ != 0;
-  if (known && row == row_ && column == column_ && !pendingWrap_) return;
-  if (known && row == row_ && column == 1) {
-    buffer_ += '\r';
-  } else if (known && row == row_ + 1 && row_ < scrollingRows && column == 1) {
-    // Below the last row of the scrolling region a line feed would move the screen.
-    buffer_ += "\r\n";
-  } else if (known && row == row_ && !pendingWrap_ && column > column_) {
-    buffer_ += "\x1b[";
-    if (column - column_ > 1) appendNumber(buffer_, column - column_);
-    buffer_ += 'C';
-  } else if (known && row == row_ && !pendingWrap_ && column == column_ - 1) {
-    buffer_ += '\b';
-  } else {
-    buffer_ += "\x1b[";
-    if (row != 1 || column != 1) appendNumber(buffer_, row);
-    if (column != 1) {
-      buffer_ += ';';
-      appendNumber(buffer_, column);
+  if (known && row == row_ && column == column_ && !pendingWrap_) return {};
+  std::string absolute = "\x1b[";
+  if (row != 1 || column != 1) absolute += std::to_string(row);
+  if (column != 1) absolute += ";" + std::to_string(column);
+  absolute += 'H';
+  if (!known) return absolute;
+  std::string relative;
+  if (row == row_) {
+    if (column == 1) {
+      relative = "\r";
+    } else if (!pendingWrap_ && column > column_) {
+      relative = "\x1b[" + (column - column_ > 1 ? std::to_string(column - column_) : "") + "C";
+    } else if (!pendingWrap_ && column == column_ - 1) {
+      relative = "\b";
     }
-    buffer_ += 'H';
+  } else if (row == row_ + 1 && row_ < scrollingRows) {
+    // Below the last row of the scrolling region a line feed would move the screen.
+    relative = "\r\n";
+    if (column > 1) relative += "\x1b[" + (column > 2 ? std::to_string(column - 1) : "") + "C";
   }
+  return !relative.empty() && relative.size() <= absolute.size() ? relative : absolute;
+}
+
+void AnsiWriter::moveTo(int row, int column) {
+  buffer_ += moveSequence(row, column);
   row_ = row;
   column_ = column;
   pendingWrap_ = false;
@@ -120,20 +124,74 @@ void AnsiWriter::useColours(int fg, int bg) {
   bg_ = bg;
 }
 
-void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
-  if (!visible(row)) return;
-  moveTo(row, first);
-  for (int column = first; column <= last; ++column) {
-    const Cell& cell = screen.at(row, column);
-    useColours(cell.fg, cell.bg);
-    appendUtf8(buffer_, shownInOneCell(cell.ch));
-  }
-  if (last >= columns_) {
+namespace {
+
+// The terminal keeps a blank's foreground too (the next program may write over it without
+// setting colours), so a cell is the same only with the same character and both colours.
+bool sameLook(const Cell& a, const Cell& b) {
+  return a == b;
+}
+
+}  // namespace
+
+bool AnsiWriter::showsAlready(const Screen& screen, int row, int column) const {
+  return shownKnown_[row - 1] &&
+         sameLook(shown_[row - 1][column - 1],
+                  Cell{shownInOneCell(screen.at(row, column).ch), screen.at(row, column).fg,
+                       screen.at(row, column).bg});
+}
+
+void AnsiWriter::putCell(const Screen& screen, int row, int column) {
+  moveTo(row, column);
+  const Cell& cell = screen.at(row, column);
+  const char32_t ch = shownInOneCell(cell.ch);
+  useColours(cell.fg, cell.bg);
+  appendUtf8(buffer_, ch);
+  shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
+  if (column >= columns_) {
     column_ = columns_;
     pendingWrap_ = true;
   } else {
-    column_ = last + 1;
+    column_ = column + 1;
   }
+}
+
+void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
+  if (!visible(row)) return;
+  // Cells that the terminal shows already are stepped over: by a cursor move when the next
+  // cell to change lies further on, or by writing them again (a few cells) when that is
+  // shorter; at the end of the stretch they cost nothing.
+  constexpr int shortGap = 8;
+  int column = first;
+  while (column <= last) {
+    if (showsAlready(screen, row, column)) {
+      int next = column;
+      while (next <= last && showsAlready(screen, row, next)) ++next;
+      if (next > last) break;
+      // Writing the cells again costs the move to the first of them and a byte each (when
+      // they need no change of colours); stepping over costs the move past them.
+      bool writeThrough = next - column <= shortGap;
+      for (int at = column; at < next && writeThrough; ++at) {
+        const Cell& cell = screen.at(row, at);
+        writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
+      }
+      if (!writeThrough ||
+          moveSequence(row, column).size() + static_cast<std::size_t>(next - column) >
+              moveSequence(row, next).size()) {
+        column = next;
+        continue;
+      }
+    }
+    putCell(screen, row, column);
+    ++column;
+  }
+}
+
+void AnsiWriter::blankRow(int row) {
+  shownKnown_[row - 1] = bg_ >= 0;
+  const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
+  const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
+  shown_[row - 1].fill(Cell{U' ', fg, bg});
 }
 
 void AnsiWriter::scrolled(const Screen& screen) {
@@ -143,6 +201,11 @@ void AnsiWriter::scrolled(const Screen& screen) {
   moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
   useColours(screen.fg, screen.bg);
   buffer_ += '\n';
+  for (int row = 1; row < scrollingRows; ++row) {
+    shown_[row - 1] = shown_[row];
+    shownKnown_[row - 1] = shownKnown_[row];
+  }
+  blankRow(scrollingRows);
 }
 
 void AnsiWriter::cleared(const Screen& screen) {
@@ -155,6 +218,7 @@ void AnsiWriter::cleared(const Screen& screen) {
     moveTo(scrollingRows, screenColumns);
     buffer_ += "\x1b[1J";
   }
+  for (int row = 1; row <= scrollingRows; ++row) blankRow(row);
 }
 
 void AnsiWriter::borderChanged(const Screen&) {}
@@ -184,6 +248,7 @@ void AnsiWriter::forget() {
   pendingWrap_ = false;
   fg_ = -1;
   bg_ = -1;
+  shownKnown_.fill(false);
 }
 
 void AnsiWriter::resize(const Screen& screen, int rows, int columns) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,7 +75,12 @@ class AnsiWriter : public Display {
 
  private:
   bool visible(int row) const;
+  // The shortest bytes that bring the terminal's cursor there from where it is.
+  std::string moveSequence(int row, int column) const;
   void moveTo(int row, int column);
+  void putCell(const Screen& screen, int row, int column);
+  bool showsAlready(const Screen& screen, int row, int column) const;
+  void blankRow(int row);
   void useColours(int fg, int bg);
   void showTooSmall();
   void send();
@@ -90,6 +96,10 @@ class AnsiWriter : public Display {
   bool pendingWrap_ = false;
   int fg_ = -1;
   int bg_ = -1;
+  // What the terminal shows, as far as known, so that a cell it shows already is not sent
+  // again (`shownKnown_` false: row not known, after something else drew on the terminal).
+  std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
+  std::array<bool, screenRows> shownKnown_{};
 };
 
 }  // namespace mibo
