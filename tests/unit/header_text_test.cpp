@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +160,55 @@ TEST(HeaderPlainText, ChecksPositionsAndPadsRows) {
   EXPECT_THROW(headerplain::parseHeaderText("|a\\tb|\n"), headerplain::PlainTextError);
   EXPECT_THROW(headerplain::parseHeaderText(">|" + std::string(81, 'x') + "|\n"),
                headerplain::PlainTextError);
+}
+
+// Runs the build's encoder on `plain` (no shell); gives its exit status.
+int runEncoder(const std::string& plain, const std::string& output) {
+  const std::string encoder = MIBO_BUILD_DIR "/tools/mibo_header_encoder";
+  std::vector<char*> argv{const_cast<char*>(encoder.c_str()), const_cast<char*>(plain.c_str()),
+                          const_cast<char*>(output.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int started = posix_spawn(&pid, encoder.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HeaderEncoder, RefusesATextOfAnyOtherLength) {
+  char pattern[] = "/tmp/mibo-encoder-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::string full = plainHeaderText();
+  struct Case {
+    std::string name;
+    std::string content;
+    int status;
+  };
+  // The real file, and the same text one character short or long, written as plain bars.
+  std::string escaped;
+  for (const char c : full)
+    escaped += c == '\r' ? std::string("\\r") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+  const Case cases[] = {
+      {"the file as it is", "|" + escaped + "|\n", 0},
+      {"one short", "|" + escaped.substr(1) + "|\n", 1},
+      {"one long", "|" + escaped + "x|\n", 1},
+      {"a wrong position check", "@2\n|" + escaped + "|\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plain = (folder / "plain.txt").string();
+    const std::string output = (folder / "items.inc").string();
+    std::filesystem::remove(output);
+    std::ofstream(plain, std::ios::binary) << c.content;
+    EXPECT_EQ(runEncoder(plain, output), c.status);
+    EXPECT_EQ(std::filesystem::exists(output), c.status == 0);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
