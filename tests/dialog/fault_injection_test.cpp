@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,12 @@
 #include "console/Printer.h"
 #include "console/SystemCalls.h"
 #include "dialog/launch_helpers.h"
+#include "dialog/menu_probes.h"
 #include "dialog/process_probes.h"
 #include "dialog/screen_trace.h"
 #include "handoff/ExecLauncher.h"
 #include "handoff/HandOffBlock.h"
+#include "handoff/PackagePrograms.h"
 #include "shell/StartScreen.h"
 #include "support/DialogRun.h"
 
@@ -163,8 +166,6 @@ class FaultySystemCalls : public SystemCalls {
 };
 
 constexpr std::string_view anyKeyLine = "Press any key to continue";
-constexpr std::string_view choicePrompt = "     Choice: 1// ";
-constexpr std::string_view lastMenuLine = "   Q.  Exit Mibo";
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -187,7 +188,7 @@ class WalkKeyboard : public Keyboard {
   std::optional<Key> pollKey() override { return std::nullopt; }
   Key waitKey() override {
     const Screen& screen = state_.console.screen;
-    if (atMainMenu(screen)) {
+    if (atMainMenuPrompt(screen)) {
       for (int channel = 1; channel <= highestChannel; ++channel) {
         if (isOpen(state_.channels, channel)) channelOpenAtMenu = true;
       }
@@ -198,8 +199,7 @@ class WalkKeyboard : public Keyboard {
       }
       --menusToPass_;
     }
-    if (screen.column == 1 && screen.row > 1 &&
-        trimmed(rowText(screen, screen.row - 1)) == anyKeyLine) {
+    if (atAnyKeyPrompt(screen)) {
       lastReport.clear();
       for (int row = 1; row < screen.row; ++row)
         lastReport.push_back(trimmed(rowText(screen, row)));
@@ -212,13 +212,6 @@ class WalkKeyboard : public Keyboard {
   }
 
  private:
-  static bool atMainMenu(const Screen& screen) {
-    return screen.row > 2 && screen.column == static_cast<int>(choicePrompt.size()) + 1 &&
-           rowText(screen, screen.row).starts_with(choicePrompt) &&
-           trimmed(rowText(screen, screen.row)) == trimmed(std::string(choicePrompt)) &&
-           trimmed(rowText(screen, screen.row - 2)) == lastMenuLine;
-  }
-
   const ShellState& state_;
   std::deque<Key> keys_;
   int menusToPass_;
@@ -438,9 +431,48 @@ std::string describe(const CallRecord& call) {
   return call.name + " " + call.target;
 }
 
+// The package's programs as empty executable files first on PATH while the object lives, so
+// that every hand-off finds its program however the tests were built; the exec itself is
+// never made.
+class ProgramsOnPath {
+ public:
+  ProgramsOnPath() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mibo-programs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    folder_ = pattern;
+    for (std::string_view program :
+         {aovcalcProgram, avgchartProgram, scatterProgram, regr4Program, regr8Program,
+          indvarsProgram, contingProgram, miscstatProgram, prepareProgram, entryProgram}) {
+      const auto file = folder_ / std::string(program);
+      std::ofstream(file).put('\n');
+      std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    if (path != nullptr) previous_ = path;
+    ::setenv("PATH", (folder_.string() + ":" + previous_.value_or("/usr/bin:/bin")).c_str(), 1);
+  }
+  ~ProgramsOnPath() {
+    if (previous_) {
+      ::setenv("PATH", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ProgramsOnPath(const ProgramsOnPath&) = delete;
+  ProgramsOnPath& operator=(const ProgramsOnPath&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::optional<std::string> previous_;
+};
+
 // Runs the action once as it is, then once for every call on its path with that call failing.
 void walkFaults(const Scenario& scenario) {
   SCOPED_TRACE(std::string(scenario.name));
+  const ProgramsOnPath programs;
   const RunResult reference = runScenario(scenario, 0);
   ASSERT_FALSE(reference.channelOpenAtMenu);
   if (scenario.ending == Ending::handOff) {
