@@ -95,6 +95,23 @@ TEST(MiboOnTerminal, ArrowsFunctionKeysAndALoneEscapeAreOneKeyEach) {
   EXPECT_EQ(run.waitForExit(), 0) << run.screenText();
 }
 
+TEST(MiboOnTerminal, HandsTheTerminalOverInItsOwnModeAndTakesItBackAfter) {
+  TemporaryFolder folder;
+  TerminalHarness run(shellIn(folder));
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  run.type("5\r");  // straight to a package program, which waits for a line in normal mode
+  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo")) << run.screenText();
+  expectSameMode(run.mode(), run.initialMode());
+
+  run.type("\r");
+  ASSERT_TRUE(run.waitForText(menuLastLine)) << run.screenText();
+  ASSERT_TRUE(run.waitForText(choicePrompt));
+  EXPECT_EQ(run.mode().c_lflag & (ICANON | ECHO), 0u) << "raw again in the new shell";
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  expectSameMode(run.mode(), run.initialMode());
+}
+
 TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
   // The shell asks the terminal where its cursor is; the keys come before the answer.
   TemporaryFolder folder;
