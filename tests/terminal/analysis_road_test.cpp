@@ -164,7 +164,9 @@ TEST(AnalysisRoad, AnalysisReviewPrintingAndPlottingBackToAFreshStart) {
   run.type(enterKey);
   ASSERT_TRUE(run.waitForText(pauseText)) << run.screenText();
   for (int row = 1; row <= 22; ++row) {
-    EXPECT_EQ(run.rowTrimmed(row), output[static_cast<std::size_t>(row - 1)]) << row;
+    std::string line = output[static_cast<std::size_t>(row - 1)];
+    line.erase(line.find_last_not_of(' ') + 1);  // the screen's rows are read trimmed
+    EXPECT_EQ(run.rowTrimmed(row), line) << row;
   }
   EXPECT_EQ(run.screenText().find(numbered("Header line", 17)), std::string::npos);
 
