@@ -67,6 +67,7 @@ class AnsiWriter : public Display {
   // Draws every visible cell of the model again and writes it out.
   void redraw(const Screen& screen);
   // The window shows at least 80 x 24.
+  bool showsRow25() const { return rows_ >= screenRows; }
   bool fits() const { return columns_ >= screenColumns && rows_ >= scrollingRows; }
 
   // What gives the terminal back in its usual state: the whole screen scrolls again, the

@@ -190,6 +190,13 @@ void Terminal::attach(Console& console) {
 void Terminal::restore() {
   if (!taken_) return;
   if (console_ != nullptr) writer_.flush(console_->screen);
+  // Row 25 is the shell's notice line, never cleared with the screen; when the shell ends
+  // it is given back blank, so that no line in the shell's colours stays behind.
+  if (writer_.showsRow25())
+    sink_.write(
+        "\x1b"
+        "7\x1b[0m\x1b[25;1H\x1b[2K\x1b"
+        "8");
   sink_.write(AnsiWriter::restoreSequence());
   ::tcsetattr(input_, TCSANOW, &original_);
   SignalRestore& state = signalRestore();

@@ -70,6 +70,11 @@ TEST(MiboOnTerminal, ShowsTheMainMenuAndGivesTheTerminalBackAfterQ) {
   EXPECT_EQ(run.waitForExit(), 0);
   expectSameMode(run.mode(), run.initialMode());
   EXPECT_TRUE(run.cursorVisible());
+  // Nothing in the shell's colours stays behind on the notice line.
+  EXPECT_EQ(run.rowTrimmed(25), "");
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(run.background(25, column), 0) << "column " << column;
+  }
 }
 
 TEST(MiboOnTerminal, LeavesRowTwentyFiveOutOnTwentyFourRows) {
