@@ -19,8 +19,11 @@ namespace mibo {
 
 namespace {
 
-constexpr std::array<int, 8> restoringSignals{SIGTERM, SIGHUP, SIGINT, SIGSEGV,
-                                              SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but SIGPIPE (held back around writes
+// instead) and the two that cannot be caught.
+constexpr std::array<int, 18> restoringSignals{
+    SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,
+    SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2};
 
 // What a signal handler needs to give the terminal back. A handler can reach nothing but
 // process-wide state, so this is the one such record; it is filled before any handler is
