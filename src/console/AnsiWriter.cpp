@@ -28,6 +28,7 @@ constexpr std::array<Range, 25> notOneCell{{
 }};
 
 char32_t shownInOneCell(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return ch;  // the common case, before the table
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return U'?';
   for (const Range& range : notOneCell) {
     if (ch >= range.first && ch <= range.last) return U'\uFFFD';
@@ -107,6 +108,7 @@ std::string AnsiWriter::moveSequence(int row, int column) const {
 }
 
 void AnsiWriter::moveTo(int row, int column) {
+  if (row_ != 0 && row == row_ && column == column_ && !pendingWrap_) return;  // already there
   buffer_ += moveSequence(row, column);
   row_ = row;
   column_ = column;
