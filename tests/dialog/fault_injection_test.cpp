@@ -65,6 +65,7 @@ std::string descriptorTarget(int fd) {
   if (error) return {};
   const std::string here = std::filesystem::current_path(error).string() + "/";
   const std::string full = target.string();
+  if (full.starts_with("pipe:")) return "pipe";  // whichever pipe: its number changes per run
   return !error && full.starts_with(here) ? full.substr(here.size()) : full;
 }
 
@@ -355,6 +356,7 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
     result.screen = run.screenText();
 
     if (system.exec) {
+      std::vector<pid_t> printers;  // the printer's program, let go with its pipe
       // A real exec would have replaced the process here: what it hands on is let go.
       result.expectedSurvivors.insert(blockDescriptor);
       for (int channel = 1; channel <= highestChannel; ++channel) {
@@ -362,6 +364,7 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
         if (entry.mode == ChannelMode::closed) continue;
         result.expectedSurvivors.insert(channelDescriptor(channel));
         result.handedOnDescriptors.insert(entry.fd);
+        if (entry.printerPid > 0) printers.push_back(entry.printerPid);
         entry = Channel{};
       }
       result.handedOnDescriptors.insert(system.laidOutFrom.begin(), system.laidOutFrom.end());
@@ -371,6 +374,7 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
       for (int fd : result.descriptorsAfter) {
         if (result.descriptorsBefore.count(fd) == 0) ::close(fd);
       }
+      for (pid_t printer : printers) ::waitpid(printer, nullptr, 0);
     }
   }
   return result;
@@ -519,6 +523,14 @@ const std::string dataFile = crlfLines({"a title", "1 2", "3 4"});
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = {
       {"choice 1", {{"ANOVA.CTL", controlFile}}, "1\rANOVA.CTL\r", Ending::handOff},
+      {"choice 1, output to the printer",
+       {{"ANOVA.CTL", crlfLines({"PRN", "Reading speed", "END", "12.0"})}},
+       "1\rANOVA.CTL\r",
+       Ending::handOff},
+      {"choice 1, output to the console",
+       {{"ANOVA.CTL", crlfLines({"CON", "Reading speed", "END", "12.0"})}},
+       "1\rANOVA.CTL\r",
+       Ending::handOff},
       {"choice 2, means", {{"ANOVA.CTL", controlFile}}, "2\r1\rANOVA.CTL\r", Ending::handOff},
       {"choice 2, scattergram", {}, "2\r2\r", Ending::handOff},
       {"choice 3", {{"ANOVA.CTL", controlFile}}, "3\rANOVA.CTL\r", Ending::handOff},
@@ -530,6 +542,7 @@ const std::vector<Scenario>& scenarios() {
       {"choice 5", {}, "5\r", Ending::handOff},
       {"choice 6", {}, "6\rNEW.CTL\r", Ending::handOff},
       {"choice 7", {}, "7\r2\rSTORE.DAT\r", Ending::handOff},
+      {"choice 7, design", {}, "7\r1\rGSW\r2\r5\r3\r0\r1\r\rDESIGN.DAT\r", Ending::handOff},
       {"choice 8", {{"ANOVA.CTL", controlFile}}, "8\rANOVA.CTL\r", Ending::handOff},
       {"choice 9", {{"ANOVA.CTL", controlFile}}, "9\rANOVA.CTL\r", Ending::handOff},
       {"directory listing", {{"ANOVA.CTL", controlFile}}, "D\r*.CTL\r\r", Ending::mainMenu},
