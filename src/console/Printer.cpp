@@ -16,31 +16,35 @@ namespace {
 // Each line goes to the queue with CR LF, the line end that text printers expect; the
 // queue's own text filters take it as well.
 constexpr std::string_view printerLineEnd = "\r\n";
+// Lines gather up to this much before they go down the pipe in one write.
+constexpr std::size_t sendChunk = 64 * 1024;
 
 // One print job is one run of `lp` reading the job's lines from a pipe.
 class LpPrinter : public Printer {
  public:
   explicit LpPrinter(SystemCalls& system) : system_(system) {}
   ~LpPrinter() override {
-    if (pid_ > 0) finish();
+    if (pid_ <= 0) return;
+    try {
+      send();
+    } catch (const Failure&) {
+      return;  // the job is over already
+    }
+    finish();
   }
   LpPrinter(const LpPrinter&) = delete;
   LpPrinter& operator=(const LpPrinter&) = delete;
 
   void line(std::string_view text) override {
     if (pid_ <= 0) start();
-    std::string bytes(text);
-    bytes += printerLineEnd;
-    try {
-      writeAll(system_, fd_, bytes);
-    } catch (const Failure&) {
-      finish();
-      throw Failure("the printer stopped taking lines");
-    }
+    pending_ += text;
+    pending_ += printerLineEnd;
+    if (pending_.size() >= sendChunk) send();
   }
 
   void endJob() override {
     if (pid_ <= 0) return;
+    send();
     int status = finish();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure("lp failed");
   }
@@ -61,6 +65,19 @@ class LpPrinter : public Printer {
     pid_ = pid;
   }
 
+  // Sends the lines gathered; when `lp` takes no more, the job is over and a Failure.
+  void send() {
+    if (pending_.empty()) return;
+    try {
+      writeAll(system_, fd_, pending_);
+    } catch (const Failure&) {
+      pending_.clear();
+      finish();
+      throw Failure("the printer stopped taking lines");
+    }
+    pending_.clear();
+  }
+
   // Ends the job's input and waits for `lp`; gives back its wait status (-1: unknown).
   int finish() {
     system_.close(fd_);
@@ -75,6 +92,7 @@ class LpPrinter : public Printer {
   }
 
   SystemCalls& system_;
+  std::string pending_;  // lines not yet sent
   int fd_ = -1;
   pid_t pid_ = -1;
 };
