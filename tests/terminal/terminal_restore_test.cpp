@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -246,6 +247,31 @@ std::string allBytesOnce() {
   return bytes;
 }
 
+// Bursts of pseudo-random bytes (the same every run), weighted towards Escape, "[", digits
+// and bytes above 0x7F; no line end among them, so that no reply is taken before the test
+// says.
+std::vector<std::string> randomBursts() {
+  std::mt19937 random(20261222);
+  constexpr std::string_view favoured = "\x1b[O;0123456789~ABCDPQ^%";
+  std::vector<std::string> bursts;
+  for (int i = 0; i < 12; ++i) {
+    std::string burst;
+    const int length = std::uniform_int_distribution<int>(1, 64)(random);
+    for (int j = 0; j < length; ++j) {
+      char byte;
+      do {
+        const int pick = std::uniform_int_distribution<int>(0, 3)(random);
+        byte = pick == 0 ? favoured[std::uniform_int_distribution<std::size_t>(
+                               0, favoured.size() - 1)(random)]
+                         : static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+      } while (byte == '\r' || byte == '\n');
+      burst += byte;
+    }
+    bursts.push_back(std::move(burst));
+  }
+  return bursts;
+}
+
 // Bytes that no keyboard sends on its own: fragments of escape sequences, invalid UTF-8,
 // NUL and other control characters, and far more than a reply holds, all at once.
 const std::vector<std::string>& hostileBursts() {
@@ -262,7 +288,12 @@ const std::vector<std::string>& hostileBursts() {
       tenThousandBytes(),
       std::string("\x1b", 1),
   };
-  return bursts;
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> joined = bursts;
+    for (std::string& burst : randomBursts()) joined.push_back(std::move(burst));
+    return joined;
+  }();
+  return all;
 }
 
 struct BurstPlace {
