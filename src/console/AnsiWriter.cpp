@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -203,10 +204,9 @@ void AnsiWriter::scrolled(const Screen& screen) {
   moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
   useColours(screen.fg, screen.bg);
   buffer_ += '\n';
-  for (int row = 1; row < scrollingRows; ++row) {
-    shown_[row - 1] = shown_[row];
-    shownKnown_[row - 1] = shownKnown_[row];
-  }
+  // The rows that moved up are no longer followed (copying them for each line scrolled
+  // would cost more than it saves); the new bottom row is known blank.
+  std::fill(shownKnown_.begin(), shownKnown_.begin() + scrollingRows - 1, false);
   blankRow(scrollingRows);
 }
 

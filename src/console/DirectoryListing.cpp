@@ -23,15 +23,21 @@ char foldCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool lessCaseBlind(const std::string& a, const std::string& b) {
-  const auto folded = [](const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), foldCase);
-    return out;
-  };
-  const std::string fa = folded(a);
-  const std::string fb = folded(b);
-  return fa != fb ? fa < fb : a < b;
+std::string foldedName(const std::string& name) {
+  std::string out = name;
+  std::transform(out.begin(), out.end(), out.begin(), foldCase);
+  return out;
+}
+
+// A name to list, with its sort key (the name with case folded) made once.
+struct ListedName {
+  std::string folded;
+  std::string name;
+  bool directory = false;
+};
+
+bool lessCaseBlind(const ListedName& a, const ListedName& b) {
+  return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
 }
 
 // The bytes of one character of `text` at `pos`: a whole UTF-8 character, or one byte.
@@ -97,10 +103,15 @@ Place placeOf(std::string_view typed) {
   return place;
 }
 
-bool isListable(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return false;
-  return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+// Regular files and directories are listed, symbolic links by what they point to. The type
+// that reading the directory gave is used where it tells (no stat for most entries).
+enum class EntryKind { other, file, directory };
+
+EntryKind kindOf(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  if (entry.is_directory(error)) return EntryKind::directory;
+  if (!error && entry.is_regular_file(error)) return EntryKind::file;
+  return EntryKind::other;
 }
 
 std::vector<std::string> matchingNames(const Place& place) {
@@ -108,20 +119,24 @@ std::vector<std::string> matchingNames(const Place& place) {
   std::filesystem::directory_iterator entries(place.directory, error);
   if (error) throw Failure("no such directory");
   const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
-  std::vector<std::string> names;
+  std::vector<ListedName> listed;
   for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     if (error) throw Failure("directory unreadable");
     std::string name = entries->path().filename().string();
     if (name.front() == '.' && !showDotNames) continue;
-    if (!wildcardMatch(place.pattern, name) || !isListable(entries->path())) continue;
-    names.push_back(std::move(name));
+    if (!wildcardMatch(place.pattern, name)) continue;
+    const EntryKind kind = kindOf(*entries);
+    if (kind == EntryKind::other) continue;
+    std::string folded = foldedName(name);
+    listed.push_back({std::move(folded), std::move(name), kind == EntryKind::directory});
   }
   if (error) throw Failure("directory unreadable");
-  std::sort(names.begin(), names.end(), lessCaseBlind);
-  for (std::string& name : names) {
-    if (std::filesystem::is_directory(std::filesystem::path(place.directory) / name, error)) {
-      name += "<DIR>";
-    }
+  std::sort(listed.begin(), listed.end(), lessCaseBlind);
+  std::vector<std::string> names;
+  names.reserve(listed.size());
+  for (ListedName& entry : listed) {
+    names.push_back(std::move(entry.name));
+    if (entry.directory) names.back() += "<DIR>";
   }
   return names;
 }
