@@ -154,9 +154,14 @@ void openForReading(ChannelTable& table, std::string_view name, int channel) {
     throw Failure("device cannot be read");
   }
   std::string path = device == DeviceName::null ? "/dev/null" : resolvedPath(name);
-  int fd = openDescriptor(table, path, O_RDONLY);
+  // Opened without waiting, so that a FIFO cannot hold the shell up; only a file is read (a
+  // FIFO, a terminal or a device such as /dev/zero could keep a line from ever ending).
+  int fd = openDescriptor(table, path, O_RDONLY | O_NONBLOCK);
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool readable = ::fstat(fd, &info) == 0 &&
+                        (S_ISREG(info.st_mode) || device == DeviceName::null) &&
+                        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+  if (!readable) {
     closeDescriptor(*table.system, fd);
     throw Failure("not a file: " + path);
   }

@@ -1,0 +1,41 @@
+// Names that denote something other than a file, typed where a file is read: the shell
+// reports the file as missing at once instead of waiting on it or reading without end.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "dialog/launch_helpers.h"
+#include "support/DialogRun.h"
+
+namespace mibo::test {
+namespace {
+
+struct SpecialFile {
+  std::string_view name;
+  std::string_view typed;
+};
+
+constexpr SpecialFile specialFiles[] = {
+    {"a FIFO", "PIPE.CTL"},
+    {"an endless device", "/dev/zero"},
+    {"a terminal", "/dev/tty"},
+    {"a folder", "."},
+};
+
+TEST(SpecialFiles, AreReportedAsMissingControlFiles) {
+  for (const SpecialFile& special : specialFiles) {
+    SCOPED_TRACE(std::string(special.name));
+    DialogRun run;
+    ASSERT_EQ(::mkfifo((run.folder / "PIPE.CTL").c_str(), 0600), 0);
+    run.run("1\r" + std::string(special.typed) + "\r");
+    EXPECT_TRUE(showsRows(run, {"Error.  The control file is not in the current directory.", "",
+                                "Press any key to continue"}));
+    EXPECT_FALSE(run.handedOff());
+  }
+}
+
+}  // namespace
+}  // namespace mibo::test
