@@ -202,7 +202,9 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
     case DeviceName::none: {
       std::string path = resolvedPath(name);
       opened.device = ChannelDevice::file;
-      opened.fd = openDescriptor(table, path, O_WRONLY | O_CREAT | O_TRUNC);
+      // Without waiting: a FIFO that nothing reads fails here instead of holding the shell up.
+      opened.fd = openDescriptor(table, path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+      ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
       opened.hostPath = path;
       break;
     }

@@ -37,5 +37,14 @@ TEST(SpecialFiles, AreReportedAsMissingControlFiles) {
   }
 }
 
+TEST(SpecialFiles, AFifoThatNothingReadsIsNotAValidNewControlFile) {
+  DialogRun run;
+  ASSERT_EQ(::mkfifo((run.folder / "PIPE.CTL").c_str(), 0600), 0);
+  run.run("6\rPIPE.CTL\r");
+  EXPECT_TRUE(
+      showsRows(run, {"    That is not a valid file name.", "", "Press any key to continue"}));
+  EXPECT_FALSE(run.handedOff());
+}
+
 }  // namespace
 }  // namespace mibo::test
