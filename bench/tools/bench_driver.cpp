@@ -4,7 +4,7 @@
 //
 //   bench_driver control FOLDER NAME    choice 1 on control file NAME, up to the hand-off
 //   bench_driver crosstab FOLDER DATA SKIP   choice 4 skipping SKIP lines of DATA
-//   bench_driver skip FILE LINES        LINES lines read and dropped from channel 2
+//   bench_driver skip FILE LINES        LINES lines skipped on channel 2
 //   bench_driver print FOLDER OUTPUT    review of OUTPUT: not shown, printed through lp
 //   bench_driver list FOLDER            the listing of "*" drawn on /dev/null
 //   bench_driver bytes FOLDER           bytes written against characters shown (a table)
@@ -130,7 +130,7 @@ int skipLines(const char* file, long lines) {
   ChannelTable table;
   table.system = &realSystemCalls();
   openForReading(table, file, 2);
-  for (long i = 0; i < lines; ++i) readLine(table, 2);
+  for (long i = 0; i < lines; ++i) skipLine(table, 2);  // as the crosstabulation skips
   settleChannels(table);
   return 0;
 }

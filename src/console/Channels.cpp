@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 
 #include "console/Failure.h"
@@ -236,6 +237,31 @@ std::string readLine(ChannelTable& table, int channel) {
       entry.buffer.clear();
       entry.bufferStart = 0;
       return line;
+    }
+  }
+}
+
+void skipLine(ChannelTable& table, int channel) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
+  bool begun = false;  // some of the line was read already
+  for (;;) {
+    const char* rest = entry.buffer.data() + entry.bufferStart;
+    const std::size_t size = unread(entry);
+    if (const void* feed = std::memchr(rest, '\n', size)) {
+      entry.bufferStart += static_cast<std::size_t>(static_cast<const char*>(feed) - rest) + 1;
+      if (entry.bufferStart == entry.buffer.size()) {
+        entry.buffer.clear();
+        entry.bufferStart = 0;
+      }
+      return;
+    }
+    begun = begun || size > 0;
+    entry.buffer.clear();  // no line end yet: what was read of the line is not needed
+    entry.bufferStart = 0;
+    if (!fill(table, entry)) {
+      if (!begun) throw Failure("no line left");
+      return;  // a last line without a line end
     }
   }
 }

@@ -22,18 +22,18 @@ struct Channel {
   ChannelMode mode = ChannelMode::closed;
   ChannelDevice device = ChannelDevice::file;
   int fd = -1;
-  pid_t printerPid = -1;     // the `lp` that a printer channel feeds
-  int column = 1;            // writing: the column of the current line
-  std::string buffer;        // reading: read ahead; writing: not yet written
+  pid_t printerPid = -1;  // the `lp` that a printer channel feeds
+  int column = 1;         // writing: the column of the current line
+  std::string buffer;     // reading: read ahead; writing: not yet written
   std::size_t bufferStart = 0;
-  bool endOfFile = false;    // reading: nothing more comes from the descriptor
-  std::string hostPath;      // the file it names on this machine (for diagnostics and tests)
+  bool endOfFile = false;  // reading: nothing more comes from the descriptor
+  std::string hostPath;    // the file it names on this machine (for diagnostics and tests)
 };
 
 // The channel table. Channel numbers 1 to `highestChannel`.
 struct ChannelTable {
   std::array<Channel, highestChannel + 1> channels{};
-  SystemCalls* system = nullptr;                        // required
+  SystemCalls* system = nullptr;  // required
   // Where CON output goes; a line end reaches it as "\n". Unset: the descriptor, CR LF.
   std::function<void(std::string_view)> consoleWriter;
 };
@@ -48,6 +48,9 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel);
 // The next line without its end (CR LF, LF, or none at the end). Throws Failure when no
 // line is left; the channel stays open.
 std::string readLine(ChannelTable& table, int channel);
+// Reads past the next line as readLine does, without keeping it (lines of any length cost
+// no copy). After a read error the part of the line read so far is gone.
+void skipLine(ChannelTable& table, int channel);
 bool atEnd(ChannelTable& table, int channel);
 void writeText(ChannelTable& table, int channel, std::string_view text);
 void writeLine(ChannelTable& table, int channel, std::string_view text);  // text, CR LF

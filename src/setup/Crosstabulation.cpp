@@ -93,7 +93,7 @@ Outcome crosstabSetup(ShellState& state) {
   openForWriting(state.channels, state.block.outputName, outputChannel);
   writeCrosstabHeader(state);
   openForReading(state.channels, state.block.dataName, dataChannel);
-  for (int line = 0; line < skipCount; ++line) readLine(state.channels, dataChannel);
+  for (int line = 0; line < skipCount; ++line) skipLine(state.channels, dataChannel);
 
   printText(console, "     Store any title lines in file/device: ");
   printText(console, state.block.outputName);
