@@ -36,8 +36,6 @@ namespace {
 
 using namespace mibo;
 
-struct Stopped {};  // the hand-off was reached: the run ends there
-
 // Keys from a script; each read first notes how many bytes had gone to the terminal and
 // what the screen showed, so that a run can be cut into the stretches between two keys.
 class ScriptedKeys : public Keyboard {
@@ -87,12 +85,15 @@ Key ScriptedKeys::next() {
   return key;
 }
 
+// At the hand-off the real shell is replaced by the package program; here the run ends there,
+// as promptly: the channels settled (every byte written is in its file), then exit.
 class StopLauncher : public Launcher {
  public:
   [[noreturn]] void launch(std::string_view, const HandOffBlock&, const ConsoleLine&,
                            ChannelTable& channels) override {
-    settleChannels(channels);  // every byte the shell wrote is in the output by now
-    throw Stopped{};
+    settleChannels(channels);
+    std::fflush(nullptr);
+    ::_exit(0);
   }
 };
 
@@ -118,8 +119,6 @@ int runShellOn(const char* folder, std::string_view keys, const HandOffBlock& bl
   state.block = block;
   try {
     return runShell(state) == exitQuit ? 0 : 1;
-  } catch (const Stopped&) {
-    return 0;
   } catch (const EndOfInput&) {
     std::fputs("bench_driver: the keys ran out before the end\n", stderr);
     return 1;
@@ -180,7 +179,6 @@ struct CapturedRun {
   void run() {
     try {
       runShell(state);
-    } catch (const Stopped&) {
     } catch (const EndOfInput&) {
     }
   }
