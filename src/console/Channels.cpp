@@ -213,7 +213,7 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
   entry = std::move(opened);
 }
 
-std::string readLine(ChannelTable& table, int channel) {
+void readLine(ChannelTable& table, int channel, std::string& line) {
   Channel& entry = channelFor(table, channel);
   if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
   std::size_t searched = 0;  // bytes of the unread part known to hold no line feed
@@ -222,23 +222,29 @@ std::string readLine(ChannelTable& table, int channel) {
     std::size_t feed = rest.find('\n', searched);
     if (feed != std::string_view::npos) {
       std::size_t length = feed > 0 && rest[feed - 1] == '\r' ? feed - 1 : feed;
-      std::string line(rest.substr(0, length));
+      line.assign(rest.substr(0, length));
       entry.bufferStart += feed + 1;
       if (entry.bufferStart == entry.buffer.size()) {
         entry.buffer.clear();
         entry.bufferStart = 0;
       }
-      return line;
+      return;
     }
     searched = rest.size();
     if (!fill(table, entry)) {
       if (unread(entry) == 0) throw Failure("no line left");
-      std::string line = entry.buffer.substr(entry.bufferStart);
+      line.assign(entry.buffer, entry.bufferStart);
       entry.buffer.clear();
       entry.bufferStart = 0;
-      return line;
+      return;
     }
   }
+}
+
+std::string readLine(ChannelTable& table, int channel) {
+  std::string line;
+  readLine(table, channel, line);
+  return line;
 }
 
 void skipLine(ChannelTable& table, int channel) {

@@ -48,6 +48,8 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel);
 // The next line without its end (CR LF, LF, or none at the end). Throws Failure when no
 // line is left; the channel stays open.
 std::string readLine(ChannelTable& table, int channel);
+// The same into `line`, whose storage is used again (no allocation per line in a loop).
+void readLine(ChannelTable& table, int channel, std::string& line);
 // Reads past the next line as readLine does, without keeping it (lines of any length cost
 // no copy). After a read error the part of the line read so far is gone.
 void skipLine(ChannelTable& table, int channel);

@@ -1,6 +1,7 @@
 #include "console/Printer.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -17,7 +18,8 @@ namespace {
 // queue's own text filters take it as well.
 constexpr std::string_view printerLineEnd = "\r\n";
 // Lines gather up to this much before they go down the pipe in one write.
-constexpr std::size_t sendChunk = 64 * 1024;
+constexpr std::size_t sendChunk = 256 * 1024;
+constexpr int pipeSize = 1024 * 1024;
 
 // One print job is one run of `lp` reading the job's lines from a pipe.
 class LpPrinter : public Printer {
@@ -63,6 +65,9 @@ class LpPrinter : public Printer {
     }
     fd_ = fds[1];
     pid_ = pid;
+    // A larger pipe lets lp take a long output while the next lines are read (a pipe that
+    // cannot grow keeps its size).
+    ::fcntl(fd_, F_SETPIPE_SZ, pipeSize);
   }
 
   // Sends the lines gathered; when `lp` takes no more, the job is over and a Failure.

@@ -60,10 +60,10 @@ bool printOutput(ShellState& state) {
     reportReviewFailure(state, unreadableMessage(state));
     return false;
   }
+  std::string line;  // one buffer for every line of the output
   while (!atEnd(state.channels, reviewChannel)) {
-    std::string line;
     try {
-      line = readLine(state.channels, reviewChannel);
+      readLine(state.channels, reviewChannel, line);
     } catch (const Failure&) {
       abandonPrintJob(printer);
       reportReviewFailure(state, unreadableMessage(state));
