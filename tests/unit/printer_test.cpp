@@ -109,9 +109,10 @@ TEST_F(PrinterTest, AFailingLpIsAFailure) {
 
 TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
   installLp(false, 0);
+  // Four times what the pipe to lp holds, so that the lines cannot all vanish into it.
   const std::string line(1000, 'x');
   bool failed = false;
-  for (int i = 0; i < 1000 && !failed; ++i) {
+  for (int i = 0; i < 4000 && !failed; ++i) {
     try {
       printerLine(*printer, line);
     } catch (const Failure&) {
