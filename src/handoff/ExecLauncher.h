@@ -25,7 +25,9 @@ class ExecLauncher : public Launcher {
 };
 
 inline constexpr int blockDescriptor = 100;
-inline constexpr int channelDescriptor(int channel) { return 100 + channel; }
+inline constexpr int channelDescriptor(int channel) {
+  return 100 + channel;
+}
 
 enum class InheritedKind { fresh, block, invalid };
 struct Inherited {

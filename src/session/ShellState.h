@@ -50,6 +50,8 @@ struct ShellState {
 };
 
 // Selecting a handler is one call.
-inline void selectFailurePath(ShellState& state, FailurePath path) { state.failurePath = path; }
+inline void selectFailurePath(ShellState& state, FailurePath path) {
+  state.failurePath = path;
+}
 
 }  // namespace mibo
