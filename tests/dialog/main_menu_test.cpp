@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "console/Screen.h"
+#include "handoff/HandOffBlock.h"
 #include "menu_screens.h"
 #include "shell/Shell.h"
 #include "shell/StartScreen.h"
@@ -214,6 +215,29 @@ TEST(DirectoryActionTest, APatternThatMatchesNothingShowsTheStartScreen) {
     run.writeFile("SURVEY.DAT", "x\r\n");
     run.run("D\r" + pattern + "\r");
     EXPECT_EQ(run.screenText(), startScreenText());
+    EXPECT_EQ(run.state.failurePath, FailurePath::startScreen);
+  }
+}
+
+TEST(MainMenuTest, AfterAReviewTheStartScreenIsTheFailurePathAsInAnyRun) {
+  struct Case {
+    std::string name;
+    std::string dataName;
+    std::string keys;  // the review's replies, then a listing that matches nothing
+  };
+  const Case cases[] = {
+      {"a review that returned", "", "D\r*.XYZ\r"},
+      {"a plot that could not be made", std::string(plotMarker), "y\rkD\r*.XYZ\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogRun run;
+    run.state.block.outputName = "LPT1:";
+    run.state.block.dataName = c.dataName;
+    run.state.block.controlName = "NOSUCH.CTL";
+    run.run(c.keys);
+    EXPECT_FALSE(run.handedOff());
+    EXPECT_EQ(run.screenText(), startScreenText()) << run.screenText();
     EXPECT_EQ(run.state.failurePath, FailurePath::startScreen);
   }
 }
