@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -38,35 +39,17 @@ std::string numbered(const char* text, int i) {
 
 // A workspace with a control file whose output takes two screenfuls, and an `lp` that keeps
 // what it is given in the file "printed".
-class RoadFolder {
+class RoadFolder : public TestFolder {
  public:
-  RoadFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mibo-road-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = fs::canonical(pattern);
+  RoadFolder() : TestFolder("mibo-road") {
     fs::create_directory(path / "work");
     fs::create_directory(path / "printer");
-    std::ofstream control(path / "work/ANOVA.CTL", std::ios::binary);
-    control << "ANOVA.OUT\r\n";
-    for (int i = 1; i <= headerLines; ++i) control << numbered("Header line", i) << "\r\n";
-    control << "END\r\n12.0\r\n14.5\r\n17.5\r\n";
-    control.close();
-    const fs::path lp = path / "printer/lp";
-    std::ofstream(lp) << "#!/bin/sh\nexec cat > '" << (path / "printed").string() << "'\n";
-    fs::permissions(lp, fs::perms::owner_all, fs::perm_options::add);
+    std::string control = "ANOVA.OUT\r\n";
+    for (int i = 1; i <= headerLines; ++i) control += numbered("Header line", i) + "\r\n";
+    write("work/ANOVA.CTL", control + "END\r\n12.0\r\n14.5\r\n17.5\r\n");
+    write("printer/lp", "#!/bin/sh\nexec cat > '" + (path / "printed").string() + "'\n");
+    fs::permissions(path / "printer/lp", fs::perms::owner_all, fs::perm_options::add);
   }
-  ~RoadFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  RoadFolder(const RoadFolder&) = delete;
-  RoadFolder& operator=(const RoadFolder&) = delete;
-
-  std::string read(const fs::path& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  bool exists(const fs::path& name) const { return fs::exists(path / name); }
 
   TerminalOptions options() const {
     TerminalOptions options;
@@ -77,8 +60,6 @@ class RoadFolder {
         {"MIBO_STANDIN_LOG", (path / "log").string()}};
     return options;
   }
-
-  fs::path path;
 };
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -11,35 +11,21 @@
 #include <string>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ExampleFolder {
+class ExampleFolder : public TestFolder {
  public:
-  ExampleFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mibo-example-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = fs::canonical(pattern);
+  ExampleFolder() : TestFolder("mibo-example") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_SOURCE_DIR "/docs/examples/package_program.py", path / "AOVCALC.EXE");
     fs::permissions(path / "AOVCALC.EXE", fs::perms::owner_all, fs::perm_options::add);
-    std::ofstream(path / "ANOVA.CTL", std::ios::binary)
-        << "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n14.5\r\n";
+    write("ANOVA.CTL", "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n14.5\r\n");
   }
-  ~ExampleFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  ExampleFolder(const ExampleFolder&) = delete;
-  ExampleFolder& operator=(const ExampleFolder&) = delete;
-  std::string read(const char* name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  fs::path path;
 };
 
 TEST(ExampleProgram, PythonExampleTakesTheHandOffAndHandsBackToReview) {

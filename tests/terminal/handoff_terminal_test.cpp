@@ -9,6 +9,7 @@
 #include <string>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -17,24 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view mainPrompt = "     Choice: 1//";
 
-class Folder {
+class Folder : public TestFolder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "mibo-handoff-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = fs::canonical(pattern);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  std::string read(const char* name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  fs::path path;
+  Folder() : TestFolder("mibo-handoff") {}
 };
 
 // The row that holds the main menu's prompt, with nothing typed behind it.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -24,20 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TemporaryFolder {
+class TemporaryFolder : public TestFolder {
  public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mibo-install-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = fs::canonical(pattern);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  fs::path path;
+  TemporaryFolder() : TestFolder("mibo-install") {}
 };
 
 std::string contentOf(const fs::path& file) {

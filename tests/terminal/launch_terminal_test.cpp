@@ -15,63 +15,19 @@
 #include <vector>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 // A fresh folder for one run, with the stand-ins' log in it.
-class Workspace {
+class Workspace : public TestFolder {
  public:
-  Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mibo-launch-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    folder = std::filesystem::canonical(pattern);
-    log = folder / "standin.log";
-  }
-  ~Workspace() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
-
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream out(folder / name, std::ios::binary);
-    out << content;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  // The shell in this folder; the stand-in it hands over to logs, does not wait and does
-  // not hand back.
-  TerminalOptions options() const {
-    TerminalOptions options;
-    options.workingDirectory = folder;
-    options.environment = {{"MIBO_STANDIN_NOWAIT", "1"},
-                           {"MIBO_STANDIN_NOHANDBACK", "1"},
-                           {"MIBO_STANDIN_LOG", log.string()}};
-    return options;
-  }
-
-  // The fields of the stand-in's one log line.
+  Workspace() : TestFolder("mibo-launch") {}
+  TerminalOptions options() const { return loggingStandinOptions(path, path / "standin.log"); }
   std::map<std::string, std::string> logged() const {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(read("standin.log"));
-    std::string line;
-    std::getline(lines, line);
-    std::istringstream entries(line);
-    std::string entry;
-    while (std::getline(entries, entry, '\t')) {
-      const std::size_t equals = entry.find('=');
-      if (equals != std::string::npos) fields[entry.substr(0, equals)] = entry.substr(equals + 1);
-    }
-    return fields;
+    return firstLoggedFields(read("standin.log"));
   }
-
-  std::filesystem::path folder;
-  std::filesystem::path log;
 };
 
 std::string crlfLines(const std::vector<std::string>& lines) {
@@ -147,10 +103,10 @@ TEST(LaunchTerminal, ChoiceOneHandsTheControlFileToTheAnalysisProgram) {
   EXPECT_EQ(logged.at("block"), "received");
   EXPECT_EQ(logged.at("controlName"), "ANOVA.CTL");
   EXPECT_EQ(logged.at("outputName"), "ANOVA.OUT");
-  expectChannel(logged.at("channel1"), crlfLines(head).size(), workspace.folder / "ANOVA.CTL");
+  expectChannel(logged.at("channel1"), crlfLines(head).size(), workspace.path / "ANOVA.CTL");
   std::string shellPart;
   for (std::size_t i = 0; i < 8; ++i) shellPart += output[i] + "\r\n";
-  expectChannel(logged.at("channel3"), shellPart.size(), workspace.folder / "ANOVA.OUT");
+  expectChannel(logged.at("channel3"), shellPart.size(), workspace.path / "ANOVA.OUT");
   EXPECT_EQ(logged.count("channel2"), 0u);
 }
 
@@ -195,10 +151,10 @@ TEST(LaunchTerminal, ChoiceFourHandsBothChannelsToTheCrosstabulationProgram) {
   EXPECT_EQ(logged.at("dataName"), "SURVEY.DAT");
   EXPECT_EQ(logged.at("controlName"), "4");
   expectChannel(logged.at("channel2"), crlfLines({"Survey of 1994", "age sex"}).size(),
-                workspace.folder / "SURVEY.DAT");
+                workspace.path / "SURVEY.DAT");
   std::string shellPart;
   for (std::size_t i = 0; i < 10; ++i) shellPart += output[i] + "\r\n";
-  expectChannel(logged.at("channel3"), shellPart.size(), workspace.folder / "TABLE.OUT");
+  expectChannel(logged.at("channel3"), shellPart.size(), workspace.path / "TABLE.OUT");
   EXPECT_EQ(logged.count("channel1"), 0u);
 }
 

@@ -19,6 +19,7 @@
 #include "handoff/BlockFormat.h"
 #include "shell/StartScreen.h"
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -28,18 +29,9 @@ namespace {
 constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-class TemporaryFolder {
+class TemporaryFolder : public TestFolder {
  public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mibo-term-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  std::filesystem::path path;
+  TemporaryFolder() : TestFolder("mibo-term") {}
 };
 
 TerminalOptions shellIn(const TemporaryFolder& folder, int rows = 25, int columns = 80) {

@@ -15,6 +15,7 @@
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -52,22 +53,13 @@ std::vector<std::map<std::string, std::string>> logEntries(const fs::path& log) 
 // A folder with one copy of the stand-in under the program's name and the stand-in again
 // as `mibo` beside it: started under a name that is none of the package's, it logs the
 // block it is handed back and ends. So the whole hand-back shows in the log.
-class StandinFolder {
+class StandinFolder : public TestFolder {
  public:
-  explicit StandinFolder(std::string_view program) {
-    std::string pattern = (fs::temp_directory_path() / "mibo-standin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = fs::canonical(pattern);
+  explicit StandinFolder(std::string_view program) : TestFolder("mibo-standin") {
     programPath = path / program;
     fs::copy_file(MIBO_BIN_DIR "/mibo_standin", programPath);
     fs::create_symlink(programPath.filename(), path / "mibo");
   }
-  ~StandinFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  StandinFolder(const StandinFolder&) = delete;
-  StandinFolder& operator=(const StandinFolder&) = delete;
 
   int openFile(const std::string& name, std::string_view content, off_t offset, int flags) {
     writeAll(path / name, content);
@@ -89,7 +81,6 @@ class StandinFolder {
     fds.clear();
   }
 
-  fs::path path;
   fs::path programPath;
   std::vector<int> fds;
 };

@@ -12,56 +12,19 @@
 #include <string>
 
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 // A fresh folder for the shell, with the stand-ins' log in it.
-class StoreWorkspace {
+class StoreWorkspace : public TestFolder {
  public:
-  StoreWorkspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mibo-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    folder = std::filesystem::canonical(pattern);
-  }
-  ~StoreWorkspace() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-  StoreWorkspace(const StoreWorkspace&) = delete;
-  StoreWorkspace& operator=(const StoreWorkspace&) = delete;
-
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  // The stand-in logs what it found, does not wait and does not hand back.
-  TerminalOptions options() const {
-    TerminalOptions options;
-    options.workingDirectory = folder;
-    options.environment = {{"MIBO_STANDIN_NOWAIT", "1"},
-                           {"MIBO_STANDIN_NOHANDBACK", "1"},
-                           {"MIBO_STANDIN_LOG", (folder / "standin.log").string()}};
-    return options;
-  }
-
-  // The fields of the stand-in's log line.
+  StoreWorkspace() : TestFolder("mibo-store") {}
+  TerminalOptions options() const { return loggingStandinOptions(path, path / "standin.log"); }
   std::map<std::string, std::string> logged() const {
-    std::map<std::string, std::string> fields;
-    std::istringstream entries(read("standin.log").substr(0, read("standin.log").find('\n')));
-    std::string entry;
-    while (std::getline(entries, entry, '\t')) {
-      const std::size_t equals = entry.find('=');
-      if (equals != std::string::npos) fields[entry.substr(0, equals)] = entry.substr(equals + 1);
-    }
-    return fields;
+    return firstLoggedFields(read("standin.log"));
   }
-
-  std::filesystem::path folder;
 };
 
 // Waits for the prompt, then types the reply.
@@ -85,7 +48,7 @@ TEST(StoreTerminal, ChoiceSixHandsTheEmptiedControlFileToPrepare) {
   EXPECT_EQ(logged.at("block"), "received");
   EXPECT_EQ(logged.at("controlName"), "NEW.CTL");
   EXPECT_EQ(logged.at("outputName"), "");
-  EXPECT_EQ(logged.at("channel2"), "0:" + (workspace.folder / "NEW.CTL").string());
+  EXPECT_EQ(logged.at("channel2"), "0:" + (workspace.path / "NEW.CTL").string());
   EXPECT_EQ(logged.count("channel1") + logged.count("channel3") + logged.count("channel21"), 0u);
   EXPECT_EQ(logged.at("otherDescriptors"), "");
   EXPECT_EQ(workspace.read("NEW.CTL"), "");
@@ -122,7 +85,7 @@ TEST(StoreTerminal, ChoiceSevenShowsTheDesignAndHandsTheDataFileToEntry) {
   EXPECT_EQ(logged.at("controlName"), "7");
   EXPECT_EQ(logged.at("dataName"), "DATA.DAT");
   EXPECT_EQ(logged.at("outputName"), "");
-  EXPECT_EQ(logged.at("channel21"), "0:" + (workspace.folder / "DATA.DAT").string());
+  EXPECT_EQ(logged.at("channel21"), "0:" + (workspace.path / "DATA.DAT").string());
   EXPECT_EQ(logged.count("channel1") + logged.count("channel2") + logged.count("channel3"), 0u);
   EXPECT_EQ(logged.at("otherDescriptors"), "");
   EXPECT_EQ(workspace.read("DATA.DAT"), "");

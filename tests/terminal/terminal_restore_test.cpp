@@ -24,37 +24,24 @@
 #include "console/KeyDecoder.h"
 #include "support/DialogRun.h"
 #include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-class Workspace {
+class Workspace : public TestFolder {
  public:
-  Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mibo-restore-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path = pattern;
+  Workspace() : TestFolder("mibo-restore") {
     write("ANOVA.CTL", "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n");
     write("AOVHELP.HLP", "first line\r\n%%%%%\r\nsecond line\r\n");
-  }
-  ~Workspace() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
-
-  void write(const std::string& name, std::string_view content) const {
-    std::ofstream(path / name, std::ios::binary) << content;
   }
   TerminalOptions options() const {
     TerminalOptions options;
     options.workingDirectory = path;
     return options;
   }
-  std::filesystem::path path;
 };
 
 testing::AssertionResult sameMode(const termios& now, const termios& before) {
