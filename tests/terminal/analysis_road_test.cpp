@@ -76,21 +76,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// The tab-separated name=value fields of a line of the stand-ins' log.
-std::map<std::string, std::string> fieldsOf(const std::string& line) {
-  std::map<std::string, std::string> fields;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find('\t', start);
-    if (end == std::string::npos) end = line.size();
-    const std::string field = line.substr(start, end - start);
-    const std::size_t equals = field.find('=');
-    if (equals != std::string::npos) fields[field.substr(0, equals)] = field.substr(equals + 1);
-    start = end + 1;
-  }
-  return fields;
-}
-
 int rowShowing(const TerminalHarness& run, std::string_view text) {
   for (int row = 1; row <= 25; ++row) {
     if (run.rowTrimmed(row) == text) return row;
@@ -182,8 +167,8 @@ TEST(AnalysisRoad, AnalysisReviewPrintingAndPlottingBackToAFreshStart) {
   // One process throughout: each program replaced the one before it.
   const std::vector<std::string> log = linesOf(folder.read("log"));
   ASSERT_EQ(log.size(), 2u);
-  const std::map<std::string, std::string> analysis = fieldsOf(log[0]);
-  const std::map<std::string, std::string> chart = fieldsOf(log[1]);
+  const std::map<std::string, std::string> analysis = firstLoggedFields(log[0]);
+  const std::map<std::string, std::string> chart = firstLoggedFields(log[1]);
   EXPECT_EQ(analysis.at("program"), "AOVCALC.EXE");
   EXPECT_EQ(chart.at("program"), "AVGCHART.EXE");
   EXPECT_EQ(analysis.at("pid"), std::to_string(run.pid()));
