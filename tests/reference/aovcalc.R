@@ -196,17 +196,26 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
   put(f, "total.ss", sum((d$y - mean(d$y))^2))
   put(f, "total.df", nrow(d) - 1)
 
-  # Contrast parts, checked against the textbook form for a balanced design:
-  # SS = (rows per level) (sum w_i mean_i)^2 / sum w_i^2.
-  for (i in seq_along(contrasts)) {
-    l <- names(contrasts)[i]
-    w <- contrasts[[i]]
-    means <- tapply(d$y, d[[l]], mean)
-    perLevel <- nrow(d) / nlevels(d[[l]])
-    ss <- perLevel * sum(w * means)^2 / sum(w^2)
-    j <- sum(names(contrasts)[seq_len(i)] == l)
-    got <- f$values[f$keys == paste0("source.", keyLabel(paste(l, "contrast", j)), ".ss")]
-    if (abs(as.numeric(got) - ss) > 1e-9 * ss) stop("contrast check failed: ", name)
+  # Main effects, contrast and trend parts of a main effect, checked against the textbook
+  # forms for a balanced design without covariates: SS = (rows per level) sum (mean_i -
+  # grand mean)^2, and for weights w, SS = (rows per level) (sum w_i mean_i)^2 / sum w_i^2.
+  checkSs <- function(label, letter, w = NULL) {
+    means <- tapply(d$y, d[[letter]], mean)
+    perLevel <- nrow(d) / nlevels(d[[letter]])
+    ss <- if (is.null(w)) perLevel * sum((means - mean(d$y))^2) else perLevel * sum(w * means)^2 / sum(w^2)
+    got <- as.numeric(f$values[f$keys == paste0("source.", keyLabel(label), ".ss")])
+    if (length(got) != 1 || abs(got - ss) > 1e-9 * max(ss, 1e-300)) stop("check failed: ", name, " ", label)
+  }
+  if (covariates + continuous == 0) {
+    for (l in factors) checkSs(l, l)
+    for (l in trend) {
+      cp <- contr.poly(nlevels(d[[l]]))
+      for (j in seq_len(ncol(cp))) checkSs(paste(l, names(split[[l]])[j]), l, cp[, j])
+    }
+    for (i in seq_along(contrasts)) {
+      l <- names(contrasts)[i]
+      checkSs(paste(l, "contrast", sum(names(contrasts)[seq_len(i)] == l)), l, contrasts[[i]])
+    }
   }
 
   putMeans(f, d, factors)
