@@ -49,8 +49,10 @@ putSource <- function(f, label, ss, df, ms, fval, p) {
   put(f, paste0(key, "p"), p)
 }
 
-# The rows of one stratum's summary table. Split rows come as "  G:W: linear".
-putStratum <- function(f, tab, errorLabel, termLabels) {
+# The rows of one stratum's summary table. Split rows come as "  G:W: linear". Terms named
+# in `qualified` (covariates in a design with within factors, which may appear in more than
+# one stratum) are keyed with their stratum's error label: "temp/WS(G)".
+putStratum <- function(f, tab, errorLabel, termLabels, qualified = character()) {
   rn <- trimws(rownames(tab))
   for (i in seq_along(rn)) {
     if (rn[i] == "Residuals") {
@@ -60,6 +62,7 @@ putStratum <- function(f, tab, errorLabel, termLabels) {
     parts <- strsplit(rn[i], ": ", fixed = TRUE)[[1]]
     base <- termLabels[[parts[1]]]
     label <- if (length(parts) == 2) paste(base, parts[2]) else base
+    if (parts[1] %in% qualified) label <- paste0(label, "/", errorLabel)
     putSource(f, label, tab$`Sum Sq`[i], tab$Df[i], tab$`Mean Sq`[i], tab$`F value`[i],
               tab$`Pr(>F)`[i])
   }
@@ -172,7 +175,7 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
     tab <- summary(fit, split = split)[[1]]
     putStratum(f, tab, errorLabel, termLabels)
   } else {
-    if (covariates + continuous > 0) stop("covariates with within factors are not among the cases")
+    if (continuous > 0) stop("continuous factors with within factors are not among the cases")
     form <- as.formula(paste("y ~", paste(rhs, collapse = " + "), "+ Error(subj/(",
                              paste(within, collapse = "*"), "))"))
     fit <- aov(form, data = d)
@@ -183,7 +186,7 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
       if (inner == "Within") stop("unexpected Within stratum")
       w <- setdiff(strsplit(inner, ":", fixed = TRUE)[[1]], "subj")
       errorLabel <- paste0(paste(w, collapse = ""), "S", between_)
-      putStratum(f, tab, errorLabel, termLabels)
+      putStratum(f, tab, errorLabel, termLabels, covNames)
     }
     # Strata totals: between subjects (the subjects' means about the grand mean) and within
     # subjects (the rows about their subject's mean).
@@ -219,7 +222,7 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
   }
 
   putMeans(f, d, factors)
-  if (covariates > 0) {
+  if (covariates > 0 && length(within) == 0) {
     # The regression on the covariates within cells (pooled slopes of the full factorial
     # model) and the means adjusted to the covariates' grand means:
     # adjusted = raw mean - sum_k b_k (covariate k's mean there - its grand mean).
@@ -277,3 +280,13 @@ aovCase("contrast", "GS", c(4, 5),
         title = "Three orthogonal contrasts on four groups, weights not scaled")
 aovCase("contrast2", "GS", c(4, 5), contrasts = list(G = c(1, 1, -1, -1), G = c(1, -1, 0, 0)),
         title = "Two orthogonal contrasts on four groups, no remainder")
+
+# Covariates in a mixed design: base is measured once per subject (it varies between
+# subjects only), temp at every occasion (between and within); each is fitted first in every
+# stratum where it varies.
+aovCase("gswcov", "GSW", c(2, 4, 3), covariates = 2, names = c("score", "base", "temp"),
+        makeExtra = function(d, y) {
+          base <- round(rnorm(nlevels(d$subj), 30, 5), 1)[as.integer(d$subj)]
+          temp <- round(rnorm(nrow(d), 20, 3), 1)
+          list(y = round(y + 0.6 * base - 0.7 * temp, 1), columns = cbind(base, temp))
+        }, title = "Mixed design with a covariate per subject and one per occasion")

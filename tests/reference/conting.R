@@ -67,7 +67,7 @@ tableStats <- function(f, prefix, tab) {
   put(f, key("expected.cells"), length(e))
   put(f, key("expected.below5"), sum(e < 5))
   put(f, key("expected.below1"), sum(e < 1))
-  put(f, key("expected.min"), min(e))
+  put(f, key("expected.min"), if (length(e) > 0) min(e) else NA)
 
   testable <- nrow(used) >= 2 && ncol(used) >= 2
   if (!testable) {
@@ -194,3 +194,9 @@ runCase("small", grid(1:2, 1:2, c(1, 7, 6, 2)), 2, c(1, 1, 2), c(2, 1, 2),
 
 # Expected counts below 5 and below 1 in a 3 x 3.
 runCase("sparse", grid(1:3, 1:3, c(9, 2, 1, 3, 8, 0, 1, 0, 1)), 2, c(1, 1, 3), c(2, 1, 3))
+
+# 2 x 2 by a layer of 3: layer 1 a full 2 x 2, layer 2 with column 2 empty (no test), layer 3
+# in range with no count at all (every figure of it undefined but the zero counts).
+runCase("layer2x2",
+        grid(1:2, 1:2, c(6, 9, 11, 3, 5, 0, 8, 0, 0, 0, 0, 0), layers = 1:3),
+        3, c(1, 1, 2), c(2, 1, 2), c(3, 1, 3), missingRows = rbind(c(1, 2, 4), c(0, 1, 1)))

@@ -25,11 +25,11 @@ describe <- function(f, prefix, x, shift = 0) {
   seSkew <- if (n >= 3) sqrt(6 * n * (n - 1) / ((n - 2) * (n + 1) * (n + 3))) else NA
   seKurt <- if (n >= 4) 2 * seSkew * sqrt((n^2 - 1) / ((n - 3) * (n + 5))) else NA
   put(f, paste0(prefix, ".n"), n)
-  put(f, paste0(prefix, ".mean"), shift + mean(xs))
-  put(f, paste0(prefix, ".sd"), sd(xs))
-  put(f, paste0(prefix, ".variance"), var(xs))
-  put(f, paste0(prefix, ".min"), min(x))
-  put(f, paste0(prefix, ".max"), max(x))
+  put(f, paste0(prefix, ".mean"), if (n > 0) shift + mean(xs) else NA)
+  put(f, paste0(prefix, ".sd"), if (n > 1) sd(xs) else NA)
+  put(f, paste0(prefix, ".variance"), if (n > 1) var(xs) else NA)
+  put(f, paste0(prefix, ".min"), if (n > 0) min(x) else NA)
+  put(f, paste0(prefix, ".max"), if (n > 0) max(x) else NA)
   put(f, paste0(prefix, ".sum"), n * shift + sum(xs))
   put(f, paste0(prefix, ".skewness"), g1)
   put(f, paste0(prefix, ".skewness_se"), seSkew)
@@ -76,19 +76,27 @@ for (name in c("pre", "post", "rating")) {
 
 # Correlations with pairwise deletion: each pair uses the rows where both are valid;
 # p is two-sided, from t = r sqrt((n - 2) / (1 - r^2)) on n - 2 df.
-pairs <- list(c("pre", "post"), c("pre", "rating"), c("post", "rating"))
-for (p in pairs) {
-  x <- v[[p[1]]]
-  y <- v[[p[2]]]
+correlate <- function(f, key, x, y) {
   ok <- !is.na(x) & !is.na(y)
+  n <- sum(ok)
+  put(f, paste0(key, ".n"), n)
+  # Undefined with fewer than three pairs or a constant variable on the pairs.
+  if (n < 3 || sd(x[ok]) == 0 || sd(y[ok]) == 0) {
+    r <- if (n >= 2 && sd(x[ok]) > 0 && sd(y[ok]) > 0) cor(x[ok], y[ok]) else NA
+    put(f, paste0(key, ".r"), r)
+    put(f, paste0(key, ".df"), if (n >= 2) n - 2 else NA)
+    put(f, paste0(key, ".t"), NA)
+    put(f, paste0(key, ".p"), NA)
+    return(invisible(NULL))
+  }
   ct <- cor.test(x[ok], y[ok])
-  key <- paste0("cor.", p[1], ".", p[2])
-  put(f, paste0(key, ".n"), sum(ok))
   put(f, paste0(key, ".r"), unname(ct$estimate))
   put(f, paste0(key, ".df"), unname(ct$parameter))
   put(f, paste0(key, ".t"), unname(ct$statistic))
   put(f, paste0(key, ".p"), ct$p.value)
 }
+pairs <- list(c("pre", "post"), c("pre", "rating"), c("post", "rating"))
+for (p in pairs) correlate(f, paste0("cor.", p[1], ".", p[2]), v[[p[1]]], v[[p[2]]])
 
 # Two-group t-test of the pre score, groups 1 and 2 of column 1 (18 and 12 rows, 16 and 10
 # valid); the difference is group 1's mean minus group 2's.
@@ -167,3 +175,20 @@ put(f, "input.rows", nrow(offset))
 put(f, "input.values_per_row", 1)
 describe(f, "desc.x", offset[, 1], shift = 100000000)
 writeFixture(f, casePath(area, "offset", "expected"))
+
+# ---- tiny: where figures are undefined ------------------------------------------------
+# Column 1 four values with a tie, column 2 two valid values (-9 missing: valid 0..100),
+# column 3 constant. Skewness needs 3 values, kurtosis 4, any of them a spread; a correlation
+# needs 3 pairs and no constant variable (with 2 pairs r is +-1 and has no test).
+tiny <- writeData(cbind(c(1, 2, 4, 4), c(5, -9, 6, -9), c(3, 3, 3, 3)), casePath(area, "tiny", "dat"))
+f <- newFixture()
+put(f, "input.rows", nrow(tiny))
+put(f, "input.values_per_row", 3)
+put(f, "input.missing.b.low", 0)
+put(f, "input.missing.b.high", 100)
+tv <- list(a = tiny[, 1], b = markMissing(tiny[, 2], 0, 100), c = tiny[, 3])
+for (name in names(tv)) describe(f, paste0("desc.", name), tv[[name]])
+correlate(f, "cor.a.b", tv$a, tv$b)
+correlate(f, "cor.a.c", tv$a, tv$c)
+correlate(f, "cor.b.c", tv$b, tv$c)
+writeFixture(f, casePath(area, "tiny", "expected"))
