@@ -183,10 +183,10 @@ runCase("t4x3layer",
         4, c(3, 1, 4), c(1, 1, 3), c(4, 1, 2),
         missingRows = rbind(c(2, 0, 1, 5), c(1, 0, 2, 3), c(4, 0, 5, 1)))
 
-# An empty category in range: rows 1..3, columns 1..4 with no count in column 3; the tests are
-# those of the 3 x 3 table of the other columns (df 4).
-runCase("empty", grid(1:3, 1:4, c(10, 6, 0, 8, 5, 12, 0, 7, 9, 4, 0, 11)), 2, c(1, 1, 3),
-        c(2, 1, 4), missingRows = rbind(c(4, 1), c(2, 5)))
+# Empty categories in range: rows 1..4 with no count in row 2, columns 1..4 with no count in
+# column 3; the tests are those of the 3 x 3 table of the other rows and columns (df 4).
+runCase("empty", grid(1:4, 1:4, c(10, 6, 0, 8, 0, 0, 0, 0, 5, 12, 0, 7, 9, 4, 0, 11)), 2,
+        c(1, 1, 4), c(2, 1, 4), missingRows = rbind(c(5, 1), c(2, 5), c(0, 3)))
 
 # Expected counts below 5: a small 2 x 2 where Fisher's test is the one to read.
 runCase("small", grid(1:2, 1:2, c(1, 7, 6, 2)), 2, c(1, 1, 2), c(2, 1, 2),
