@@ -126,7 +126,8 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
     termLabels[[v]] <- if (!is.null(names)) names[1 + covariates + k] else paste("Continuous", k)
   }
 
-  statements <- c("ANALYSIS ANOVA", paste("DESIGN", design), paste("LEVELS", paste(levels, collapse = " ")))
+  statements <- c("ANALYSIS ANOVA", paste("DESIGN", design),
+                  paste("LEVELS", paste(levels, collapse = " ")))
   if (covariates > 0) statements <- c(statements, paste("COVARIATES", covariates))
   if (continuous > 0) statements <- c(statements, paste("CONTINUOUS", continuous))
   if (!is.null(names)) statements <- c(statements, paste("NAMES", paste(names, collapse = " ")))
@@ -205,9 +206,15 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
   checkSs <- function(label, letter, w = NULL) {
     means <- tapply(d$y, d[[letter]], mean)
     perLevel <- nrow(d) / nlevels(d[[letter]])
-    ss <- if (is.null(w)) perLevel * sum((means - mean(d$y))^2) else perLevel * sum(w * means)^2 / sum(w^2)
+    ss <- if (is.null(w)) {
+      perLevel * sum((means - mean(d$y))^2)
+    } else {
+      perLevel * sum(w * means)^2 / sum(w^2)
+    }
     got <- as.numeric(f$values[f$keys == paste0("source.", keyLabel(label), ".ss")])
-    if (length(got) != 1 || abs(got - ss) > 1e-9 * max(ss, 1e-300)) stop("check failed: ", name, " ", label)
+    if (length(got) != 1 || abs(got - ss) > 1e-9 * max(ss, 1e-300)) {
+      stop("check failed: ", name, " ", label)
+    }
   }
   if (covariates + continuous == 0) {
     for (l in factors) checkSs(l, l)
@@ -266,7 +273,8 @@ covariate <- function(k) function(d, y) {
 aovCase("gscov1", "GS", c(3, 6), covariates = 1, makeExtra = covariate(1),
         title = "Analysis of covariance: three groups of six, one covariate")
 aovCase("gscov2", "GS", c(3, 6), covariates = 2, names = c("score", "pretest", "iq"),
-        makeExtra = covariate(2), title = "Analysis of covariance: three groups of six, two covariates")
+        makeExtra = covariate(2),
+        title = "Analysis of covariance: three groups of six, two covariates")
 aovCase("gscont", "GS", c(3, 6), continuous = 1, makeExtra = function(d, y) {
   x <- round(runif(nrow(d), 1, 10), 1)
   list(y = round(y + 0.9 * x, 1), columns = cbind(x))

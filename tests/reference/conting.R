@@ -141,7 +141,8 @@ runCase <- function(name, cells, width, rowVar, colVar, layerVar = c(0, 0, 0),
 
   r <- category(m[, rowVar[1]], rowVar[2], rowVar[3])
   cc <- category(m[, colVar[1]], colVar[2], colVar[3])
-  l <- if (layerVar[1] > 0) category(m[, layerVar[1]], layerVar[2], layerVar[3]) else rep(1, nrow(m))
+  l <- rep(1, nrow(m))
+  if (layerVar[1] > 0) l <- category(m[, layerVar[1]], layerVar[2], layerVar[3])
   ok <- !is.na(r) & !is.na(cc) & !is.na(l)
   put(f, "rows.read", nrow(m))
   put(f, "rows.used", sum(ok))

@@ -21,7 +21,8 @@ describe <- function(f, prefix, x, shift = 0) {
   m3 <- mean(dev^3)
   m4 <- mean(dev^4)
   g1 <- if (n >= 3 && m2 > 0) sqrt(n * (n - 1)) / (n - 2) * m3 / m2^1.5 else NA
-  g2 <- if (n >= 4 && m2 > 0) (n - 1) / ((n - 2) * (n - 3)) * ((n + 1) * (m4 / m2^2 - 3) + 6) else NA
+  g2 <- NA
+  if (n >= 4 && m2 > 0) g2 <- (n - 1) / ((n - 2) * (n - 3)) * ((n + 1) * (m4 / m2^2 - 3) + 6)
   seSkew <- if (n >= 3) sqrt(6 * n * (n - 1) / ((n - 2) * (n + 1) * (n + 3))) else NA
   seKurt <- if (n >= 4) 2 * seSkew * sqrt((n^2 - 1) / ((n - 3) * (n + 5))) else NA
   put(f, paste0(prefix, ".n"), n)
@@ -180,7 +181,8 @@ writeFixture(f, casePath(area, "offset", "expected"))
 # Column 1 four values with a tie, column 2 two valid values (-9 missing: valid 0..100),
 # column 3 constant. Skewness needs 3 values, kurtosis 4, any of them a spread; a correlation
 # needs 3 pairs and no constant variable (with 2 pairs r is +-1 and has no test).
-tiny <- writeData(cbind(c(1, 2, 4, 4), c(5, -9, 6, -9), c(3, 3, 3, 3)), casePath(area, "tiny", "dat"))
+tiny <- writeData(cbind(c(1, 2, 4, 4), c(5, -9, 6, -9), c(3, 3, 3, 3)),
+                  casePath(area, "tiny", "dat"))
 f <- newFixture()
 put(f, "input.rows", nrow(tiny))
 put(f, "input.values_per_row", 3)

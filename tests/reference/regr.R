@@ -35,8 +35,9 @@ column <- setNames(seq_along(names7), names7)
 
 regressionCase <- function(name, steps, title) {
   m <- writeData(raw, casePath(area, name, "dat"))
-  statements <- c("ANALYSIS REGRESSION", "VARIABLES 7", paste("NAMES", paste(names7, collapse = " ")),
-                  "DEPENDENT score", sapply(steps, function(s) paste("STEP", paste(s, collapse = " "))))
+  statements <- c("ANALYSIS REGRESSION", "VARIABLES 7",
+                  paste("NAMES", paste(names7, collapse = " ")), "DEPENDENT score",
+                  sapply(steps, function(s) paste("STEP", paste(s, collapse = " "))))
   for (v in names7) statements <- c(statements, paste("MISSING", v, low[v], high[v]))
   statements <- c(statements, paste0("DATA ", name, ".dat"))
   writeControl(casePath(area, name, "ctl"), paste0(toupper(name), ".OUT"), title, statements)
