@@ -148,7 +148,8 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
 
   # Trend letters take R's contr.poly codes (levels equally spaced), contrast letters the
   # given weights (the remaining columns, if fewer than k - 1 are given, filled by R with an
-  # orthogonal complement and not reported).
+  # orthogonal complement and not reported). Trend parts split the letter's main effect and
+  # every interaction that holds it; contrast parts split the main effect only.
   split <- list()
   for (l in trend) {
     k <- nlevels(d[[l]])
@@ -156,6 +157,7 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
     partNames <- c("linear", "quadratic", "cubic", paste("order", 4:max(4, k - 1)))[seq_len(k - 1)]
     split[[l]] <- setNames(as.list(seq_len(k - 1)), partNames)
   }
+  trendSplit <- split
   for (l in unique(names(contrasts))) {
     w <- do.call(cbind, contrasts[names(contrasts) == l])
     if (any(abs(colSums(w)) > 0)) stop("weights must sum to 0")
@@ -163,6 +165,31 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
     if (any(abs(g[upper.tri(g)]) > 0)) stop("contrasts must be orthogonal")
     contrasts(d[[l]], how.many = nlevels(d[[l]]) - 1) <- w
     split[[l]] <- setNames(as.list(seq_len(ncol(w))), paste("contrast", seq_len(ncol(w))))
+  }
+  contrastSplit <- split[unique(names(contrasts))]
+
+  # The tables of every stratum (one for a design without within factors): the trend split
+  # expanded into the interactions, then the contrast rows of the main effects added.
+  stratumTables <- function(fit) {
+    tablesOf <- function(split, expand) {
+      s <- summary(fit, split = split, expand.split = expand)
+      if (inherits(fit, "aovlist")) lapply(s, function(x) x[[1]]) else list(s[[1]])
+    }
+    out <- tablesOf(trendSplit, TRUE)
+    if (length(contrastSplit)) {
+      extra <- tablesOf(contrastSplit, FALSE)
+      for (i in seq_along(out)) {
+        rows <- grepl(": contrast ", rownames(extra[[i]]), fixed = TRUE)
+        if (!any(rows)) next
+        # Each contrast row goes right after its main effect's row.
+        added <- extra[[i]][rows, , drop = FALSE]
+        base <- sub(": contrast .*$", "", trimws(rownames(added)))
+        at <- match(base, trimws(rownames(out[[i]])))
+        order <- order(c(seq_len(nrow(out[[i]])), at + seq_along(at) / (length(at) + 1)))
+        out[[i]] <- rbind(out[[i]], added)[order, , drop = FALSE]
+      }
+    }
+    out
   }
 
   rhs <- c(covNames, terms, contNames)
@@ -173,16 +200,15 @@ aovCase <- function(name, design, levels, covariates = 0, continuous = 0, names 
     form <- terms(as.formula(paste("y ~", paste(rhs, collapse = " + "))), keep.order = TRUE)
     fit <- aov(form, data = d)
     errorLabel <- if (is.na(sAt)) paste(factors, collapse = "") else paste0("S", between_)
-    tab <- summary(fit, split = split)[[1]]
-    putStratum(f, tab, errorLabel, termLabels)
+    putStratum(f, stratumTables(fit)[[1]], errorLabel, termLabels)
   } else {
     if (continuous > 0) stop("continuous factors with within factors are not among the cases")
     form <- as.formula(paste("y ~", paste(rhs, collapse = " + "), "+ Error(subj/(",
                              paste(within, collapse = "*"), "))"))
     fit <- aov(form, data = d)
-    s <- summary(fit, split = split)
+    s <- stratumTables(fit)
     for (stratum in names(s)) {
-      tab <- s[[stratum]][[1]]
+      tab <- s[[stratum]]
       inner <- sub("^Error: ", "", stratum)
       if (inner == "Within") stop("unexpected Within stratum")
       w <- setdiff(strsplit(inner, ":", fixed = TRUE)[[1]], "subj")
@@ -298,3 +324,9 @@ aovCase("gswcov", "GSW", c(2, 4, 3), covariates = 2, names = c("score", "base", 
           temp <- round(rnorm(nrow(d), 20, 3), 1)
           list(y = round(y + 0.6 * base - 0.7 * temp, 1), columns = cbind(base, temp))
         }, title = "Mixed design with a covariate per subject and one per occasion")
+
+# Contrasts on the between factor and trend on the within factor of a mixed design: the
+# contrast parts are tested against S(G), the trend parts of W and GW against WS(G).
+aovCase("gswparts", "GSW", c(3, 4, 5), trend = "W",
+        contrasts = list(G = c(2, -1, -1), G = c(0, 1, -1)),
+        title = "Contrasts on three groups and trend over five sessions")
