@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/Failure.h"
 #include "console/SystemCalls.h"
 #include "console/Terminal.h"
-#include "kit/FileError.h"
+#include "kit/Ending.h"
 #include "kit/HandBack.h"
 #include "kit/Output.h"
 #include "kit/Progress.h"
@@ -17,8 +16,6 @@
 namespace mibo::kit {
 
 namespace {
-
-constexpr std::string_view abandonedLine = "Analysis abandoned at the user's request.";
 
 void tell(std::string_view text) {
   [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
@@ -40,42 +37,6 @@ void closeAllChannels(Session& session) {
     closeChannels(session.channels, {channel});
   }
   session.output.open = false;
-}
-
-enum class Ending { done, abandoned, noKeyboard };
-
-// The program's part, with its errors reported; how it ended.
-Ending runReported(Session& session, const Program& program) {
-  try {
-    try {
-      program.run(session);
-    } catch (const FileError& error) {
-      reportFileError(session, error);
-    } catch (const Failure& failure) {
-      reportFileError(
-          session,
-          FileError("", 0, 0, "The work could not go on: " + std::string(failure.what()) + "."));
-    }
-    return Ending::done;
-  } catch (const Abandoned&) {
-    return Ending::abandoned;
-  } catch (const EndOfInput&) {
-    return Ending::noKeyboard;
-  }
-}
-
-// Ctrl+C: an output begun says so in its last line; nothing is left to review.
-void abandonOutput(Session& session) {
-  if (!session.output.open) return;
-  try {
-    outputLine(session, abandonedLine);
-  } catch (const Failure&) {
-    // Nothing more can be written to it.
-  }
-}
-
-package::Console consoleLine(const Screen& screen) {
-  return package::Console{screen.fg, screen.bg, screen.border, screen.row, screen.column};
 }
 
 }  // namespace
@@ -117,8 +78,7 @@ int runProgram(const Program& program) {
   session.console.keyboard = &keys;
   session.keys = &keys;
 
-  const Ending ending = runReported(session, program);
-  if (ending == Ending::abandoned) abandonOutput(session);
+  const Ending ending = runReported(session, program.run);
   clearProgress(session);
   closeAllChannels(session);
   if (ending == Ending::noKeyboard) {
@@ -126,10 +86,7 @@ int runProgram(const Program& program) {
     return exitNotHandedBack;
   }
 
-  package::Block back = session.block;
-  back.outputName =
-      ending == Ending::done && session.output.reviewable ? session.output.name : std::string();
-  back.console = consoleLine(session.console.screen);
+  const package::Block back = handBackBlock(session, ending);
   terminal.release();
   const std::string reason = execShell(back);
 
