@@ -28,7 +28,8 @@ inline constexpr int exitNotHandedBack = 1;  // mibo could not be started, or th
 //   holds them;
 // - a FileError thrown by it (a Failure too) is reported (reportFileError) before the
 //   hand-back; Ctrl+C ends it: the output gets one last line, and nothing is to review.
-// Returns only when the program cannot start or mibo cannot be started again.
+// Returns only when the program cannot start, the terminal hangs up, or mibo cannot be
+// started again.
 int runProgram(const Program& program);
 
 // The line on standard error for a program started by hand.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "handoff/BlockFormat.h"
@@ -170,30 +171,44 @@ TEST(KitProgram, CtrlCAtAPromptAbandonsAndTheShellStartsAfreshAtItsMenu) {
 }
 
 TEST(KitProgram, WithoutMiboToHandBackToItSaysSoAndGivesTheTerminalBack) {
-  KitFolder folder("1\r\n", false);
-  const int block = ::memfd_create("block", MFD_CLOEXEC);
-  const std::string text = encodeBlock({"5", "", "", "", "T"}, ConsoleLine{15, 9, 11, 5, 1});
-  ASSERT_EQ(::write(block, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ::lseek(block, 0, SEEK_SET);
-  TerminalOptions options = programOn((folder.path / "MISCSTAT.EXE").string());
-  options.workingDirectory = folder.path;
-  options.environment = {{"PATH", (folder.path / "nothing").string() + ":bin:."}};
-  options.inheritedFds = {{block, blockDescriptor}};
-  fs::create_directory(folder.path / "bin");
-  fs::copy_file(MIBO_BIN_DIR "/mibo", folder.path / "bin/mibo");  // relative: not looked at
-  TerminalHarness run(options);
-  ::close(block);
+  struct Case {
+    const char* name;
+    std::optional<ConsoleLine> console;
+    int row, foreground, background;
+  };
+  const Case cases[] = {
+      {"the block's colours and cursor", ConsoleLine{15, 9, 11, 5, 1}, 5, 15, 9},
+      // Without a console line the terminal is asked where its cursor is.
+      {"the terminal's cursor", std::nullopt, 1, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KitFolder folder("1\r\n", false);
+    const int block = ::memfd_create("block", MFD_CLOEXEC);
+    const std::string text = encodeBlock({"5", "", "", "", "T"}, c.console);
+    ASSERT_EQ(::write(block, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::lseek(block, 0, SEEK_SET);
+    TerminalOptions options = programOn((folder.path / "MISCSTAT.EXE").string());
+    options.workingDirectory = folder.path;
+    options.environment = {{"PATH", (folder.path / "nothing").string() + ":bin:."}};
+    options.inheritedFds = {{block, blockDescriptor}};
+    fs::create_directory(folder.path / "bin");
+    fs::copy_file(MIBO_BIN_DIR "/mibo", folder.path / "bin/mibo");  // relative: not looked at
+    TerminalHarness run(options);
+    ::close(block);
 
-  ASSERT_TRUE(run.waitForText("Output file/device:")) << run.screenText();
-  EXPECT_EQ(rowShowing(run, title), 5) << "the block's cursor";
-  EXPECT_EQ(run.foreground(5, 6), 15);
-  EXPECT_EQ(run.background(5, 6), 9);
-  run.type("NUL\r\r\r");
-  EXPECT_EQ(run.waitForExit(), 1);
-  EXPECT_NE(run.screenText().find("Mibo could not be started again: mibo was not found"),
-            std::string::npos)
-      << run.screenText();
-  EXPECT_EQ(run.mode().c_lflag & (ICANON | ECHO), run.initialMode().c_lflag & (ICANON | ECHO));
+    ASSERT_TRUE(run.waitForText("Output file/device:")) << run.screenText();
+    EXPECT_EQ(rowShowing(run, title), c.row);
+    EXPECT_EQ(run.foreground(c.row, 6), c.foreground);
+    EXPECT_EQ(run.background(c.row, 6), c.background);
+    EXPECT_EQ(run.output().find("\x1b[6n") != std::string::npos, !c.console.has_value());
+    run.type("NUL\r\r\r");
+    EXPECT_EQ(run.waitForExit(), 1);
+    EXPECT_NE(run.screenText().find("Mibo could not be started again: mibo was not found"),
+              std::string::npos)
+        << run.screenText();
+    EXPECT_EQ(run.mode().c_lflag & (ICANON | ECHO), run.initialMode().c_lflag & (ICANON | ECHO));
+  }
 }
 
 }  // namespace
