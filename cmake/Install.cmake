@@ -2,9 +2,9 @@
 #
 #   <prefix>/bin/mibo                     the shell
 #   <prefix>/libexec/mibo/                the package programs, which mibo looks for in
-#                                         <folder of mibo>/../libexec/mibo: one stand-in
-#                                         executable and the ten names of the package as
-#                                         relative symbolic links to it
+#                                         <folder of mibo>/../libexec/mibo: the real ones,
+#                                         and for names with no real program yet relative
+#                                         symbolic links to the one stand-in executable
 #   <prefix>/share/man/man1/mibo.1        the manual page
 #   <prefix>/share/mibo/demo/             the demo workspace, to be copied before use
 #
@@ -14,9 +14,16 @@ set(MIBO_PACKAGE_DIR libexec/mibo)
 set(mibo_package_programs AOVCALC.EXE AVGCHART.EXE SCATTER.EXE REGR4.EXE REGR8.EXE INDVARS.EXE
                           CONTING.EXE MISCSTAT.EXE PREPARE.EXE ENTRY.EXE)
 
-if(TARGET mibo_standin)
+# The real package programs install themselves (package/programs/); the stand-in fills in
+# the names that have no real program yet.
+get_property(mibo_real_programs GLOBAL PROPERTY MIBO_REAL_PROGRAMS)
+set(mibo_standin_names ${mibo_package_programs})
+if(mibo_real_programs)
+  list(REMOVE_ITEM mibo_standin_names ${mibo_real_programs})
+endif()
+if(TARGET mibo_standin AND mibo_standin_names)
   install(TARGETS mibo_standin RUNTIME DESTINATION ${MIBO_PACKAGE_DIR})
-  foreach(program ${mibo_package_programs})
+  foreach(program ${mibo_standin_names})
     install(CODE "
       set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MIBO_PACKAGE_DIR}/${program}\")
       message(STATUS \"Installing: \${link} -> mibo_standin\")
