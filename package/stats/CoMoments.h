@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "stats/Figure.h"
+#include "stats/Precision.h"
+
+namespace mibo::stats {
+
+// Two variables observed together: their means, sums of squared deviations and the sum of
+// cross-products of deviations, updated one pair at a time and mergeable.
+template <typename T, typename Acc = AccumulationOf<T>>
+struct CoMoments {
+  std::int64_t count = 0;
+  Acc meanX = 0;
+  Acc meanY = 0;
+  Acc ssX = 0;
+  Acc ssY = 0;
+  Acc crossProducts = 0;
+};
+
+template <typename T, typename Acc>
+void addPair(CoMoments<T, Acc>& c, T x, T y) {
+  ++c.count;
+  const Acc n = static_cast<Acc>(c.count);
+  const Acc dx = static_cast<Acc>(x) - c.meanX;
+  const Acc dy = static_cast<Acc>(y) - c.meanY;
+  c.meanX += dx / n;
+  c.meanY += dy / n;
+  // The deviation of y from its new mean times that of x from the old one.
+  const Acc dyNew = static_cast<Acc>(y) - c.meanY;
+  c.ssX += dx * (static_cast<Acc>(x) - c.meanX);
+  c.ssY += dy * dyNew;
+  c.crossProducts += dx * dyNew;
+}
+
+template <typename T, typename Acc>
+CoMoments<T, Acc> merged(const CoMoments<T, Acc>& a, const CoMoments<T, Acc>& b) {
+  if (a.count == 0) return b;
+  if (b.count == 0) return a;
+  const Acc na = static_cast<Acc>(a.count);
+  const Acc nb = static_cast<Acc>(b.count);
+  const Acc n = na + nb;
+  const Acc dx = b.meanX - a.meanX;
+  const Acc dy = b.meanY - a.meanY;
+  const Acc factor = na * nb / n;
+  CoMoments<T, Acc> c;
+  c.count = a.count + b.count;
+  c.meanX = a.meanX + dx * (nb / n);
+  c.meanY = a.meanY + dy * (nb / n);
+  c.ssX = a.ssX + b.ssX + dx * dx * factor;
+  c.ssY = a.ssY + b.ssY + dy * dy * factor;
+  c.crossProducts = a.crossProducts + b.crossProducts + dx * dy * factor;
+  return c;
+}
+
+// Pearson's r; undefined with fewer than two pairs or when either variable is constant.
+template <typename T, typename Acc>
+Figure<T> correlation(const CoMoments<T, Acc>& c) {
+  if (c.count < 2) return undefinedFigure<T>(Why::tooFewValues);
+  if (!(c.ssX > 0) || !(c.ssY > 0)) return undefinedFigure<T>(Why::noVariation);
+  using std::sqrt;
+  Acc r = c.crossProducts / (sqrt(c.ssX) * sqrt(c.ssY));
+  if (r > 1) r = 1;
+  if (r < -1) r = -1;
+  const T v = static_cast<T>(r);
+  if (!std::isfinite(v)) return undefinedFigure<T>(Why::notFinite);
+  return Figure<T>{v};
+}
+
+}  // namespace mibo::stats
