@@ -2,11 +2,16 @@
 
 namespace mibo::stats {
 
-// The accumulation type behind a number type: double is accumulated in extended precision,
-// which costs nothing in memory (the models are small) and keeps digits on hard data.
+// The accumulation type behind a number type: each is accumulated in the next wider type,
+// which costs nothing in memory (the models are small) and keeps digits on hard data; the
+// values taken in and the results given out keep the number type.
 template <typename T>
 struct Accumulation {
   using type = T;
+};
+template <>
+struct Accumulation<float> {
+  using type = double;
 };
 template <>
 struct Accumulation<double> {

@@ -22,6 +22,13 @@ struct Model {
   int degree;
   stats::Constant constant;
   double floor;  // digits held in double precision by every figure
+  // Filip's tenth power is explained by the powers before it to within 5.2e-8 of its size,
+  // under the rule that leaves a column out; its certified fit is measured with a rule 1e-10.
+  double tolerance = stats::aliasTolerance;
+  // Single precision: digits held by every figure, and whether every coefficient's sign must
+  // be right (not for Filip, whose tenth power falls under the rule in single precision).
+  double floatFloor = 0;
+  bool floatSigns = true;
 };
 
 struct Digits {
@@ -48,16 +55,21 @@ std::vector<long double> regressors(const Model& model, const std::vector<std::s
   return x;
 }
 
-template <typename T>
-Digits digitsOf(const Model& model, const test::StrdFile& file, double tolerance) {
+template <typename T, typename Acc = stats::AccumulationOf<T>>
+stats::LeastSquares<T, Acc> factorOf(const Model& model, const test::StrdFile& file) {
   const std::size_t columns = regressors(model, file.data.at(0)).size();
-  auto factor = stats::leastSquares<T>(columns, model.constant);
+  auto factor = stats::leastSquares<T, Acc>(columns, model.constant);
   for (const auto& row : file.data) {
     std::vector<T> x;
     for (long double v : regressors(model, row)) x.push_back(static_cast<T>(v));
     EXPECT_TRUE(stats::addRow(factor, std::span<const T>(x), static_cast<T>(number(row[0]))));
   }
-  const stats::LeastSquaresFit<T> fit = stats::fit(factor, tolerance);
+  return factor;
+}
+
+template <typename T, typename Acc = stats::AccumulationOf<T>>
+Digits digitsOf(const Model& model, const test::StrdFile& file) {
+  const stats::LeastSquaresFit<T> fit = stats::fit(factorOf<T, Acc>(model, file), model.tolerance);
   Digits digits;
   const std::size_t first = model.constant == stats::Constant::included ? 0 : 1;
   for (std::size_t j = 0; j < fit.terms.size(); ++j) {
@@ -87,9 +99,11 @@ void printRow(const char* name, const char* precision, const Digits& d) {
 }
 
 const Model models[] = {
-    {"Norris", 1, stats::Constant::included, 12},   {"Pontius", 2, stats::Constant::included, 11},
-    {"NoInt1", 1, stats::Constant::omitted, 14},    {"NoInt2", 1, stats::Constant::omitted, 14},
-    {"Filip", 10, stats::Constant::included, 5},    {"Longley", 0, stats::Constant::included, 12},
+    {"Norris", 1, stats::Constant::included, 12, stats::aliasTolerance, 4.5},
+    {"Pontius", 2, stats::Constant::included, 11, stats::aliasTolerance, 4.5},
+    {"NoInt1", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
+    {"NoInt2", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
+    {"Filip", 10, stats::Constant::included, 7, 1e-10, 0, false},    {"Longley", 0, stats::Constant::included, 12},
     {"Wampler1", 5, stats::Constant::included, 12}, {"Wampler2", 5, stats::Constant::included, 12},
     {"Wampler3", 5, stats::Constant::included, 11}, {"Wampler4", 5, stats::Constant::included, 9},
     {"Wampler5", 5, stats::Constant::included, 7},
@@ -101,7 +115,7 @@ TEST(StrdRegression, DoublePrecisionDigits) {
               "residual SD", "R squared");
   for (const Model& model : models) {
     const test::StrdFile file = test::readStrd(model.name);
-    const Digits digits = digitsOf<double>(model, file, stats::aliasTolerance);
+    const Digits digits = digitsOf<double>(model, file);
     printRow(model.name, "double", digits);
     EXPECT_GE(digits.lowest(), model.floor) << model.name;
   }
@@ -113,9 +127,34 @@ TEST(StrdRegression, SinglePrecisionDigits) {
               "residual SD", "R squared");
   for (const Model& model : models) {
     const test::StrdFile file = test::readStrd(model.name);
-    const Digits digits = digitsOf<float>(model, file, stats::aliasTolerance);
+    const Digits digits = digitsOf<float>(model, file);
     printRow(model.name, "float", digits);
+    EXPECT_GE(digits.lowest(), model.floatFloor) << model.name;
+    EXPECT_TRUE(digits.signsRight || !model.floatSigns) << model.name;
   }
+}
+
+// Accumulated in the number type itself rather than the wider one, for comparison: printed
+// only.
+TEST(StrdRegression, NarrowAccumulationDigits) {
+  std::printf("\nStRD linear regression accumulated in the number type itself\n");
+  for (const Model& model : models) {
+    const test::StrdFile file = test::readStrd(model.name);
+    printRow(model.name, "double", digitsOf<double, double>(model, file));
+    printRow(model.name, "float", digitsOf<float, float>(model, file));
+  }
+}
+
+TEST(StrdRegression, FilipTenthPowerIsLeftOutUnderTheAliasRule) {
+  const Model& filip = models[4];
+  ASSERT_STREQ(filip.name, "Filip");
+  const stats::LeastSquaresFit<double> fit =
+      stats::fit(factorOf<double>(filip, test::readStrd("Filip")));
+  EXPECT_EQ(fit.rank, 10u);
+  for (std::size_t j = 0; j < fit.terms.size(); ++j) EXPECT_EQ(fit.terms[j].aliased, j == 10) << j;
+  EXPECT_EQ(fit.terms[10].coefficient, 0);
+  EXPECT_EQ(fit.terms[10].standardError.why, stats::Why::aliased);
+  EXPECT_EQ(fit.residualDf, 82 - 10);
 }
 
 }  // namespace
