@@ -9,11 +9,14 @@
 namespace mibo::stats {
 
 // Two variables observed together: their means, sums of squared deviations and the sum of
-// cross-products of deviations, updated one pair at a time and mergeable.
+// cross-products of deviations, updated one pair at a time and mergeable. The first pair is
+// a provisional origin; the means are held as distances from it.
 template <typename T, typename Acc = AccumulationOf<T>>
 struct CoMoments {
   std::int64_t count = 0;
-  Acc meanX = 0;
+  T originX = 0;
+  T originY = 0;
+  Acc meanX = 0;  // about the origin
   Acc meanY = 0;
   Acc ssX = 0;
   Acc ssY = 0;
@@ -22,15 +25,21 @@ struct CoMoments {
 
 template <typename T, typename Acc>
 void addPair(CoMoments<T, Acc>& c, T x, T y) {
+  if (c.count == 0) {
+    c.originX = x;
+    c.originY = y;
+  }
   ++c.count;
   const Acc n = static_cast<Acc>(c.count);
-  const Acc dx = static_cast<Acc>(x) - c.meanX;
-  const Acc dy = static_cast<Acc>(y) - c.meanY;
+  const Acc sx = static_cast<Acc>(x) - static_cast<Acc>(c.originX);
+  const Acc sy = static_cast<Acc>(y) - static_cast<Acc>(c.originY);
+  const Acc dx = sx - c.meanX;
+  const Acc dy = sy - c.meanY;
   c.meanX += dx / n;
   c.meanY += dy / n;
   // The deviation of y from its new mean times that of x from the old one.
-  const Acc dyNew = static_cast<Acc>(y) - c.meanY;
-  c.ssX += dx * (static_cast<Acc>(x) - c.meanX);
+  const Acc dyNew = sy - c.meanY;
+  c.ssX += dx * (sx - c.meanX);
   c.ssY += dy * dyNew;
   c.crossProducts += dx * dyNew;
 }
@@ -42,11 +51,13 @@ CoMoments<T, Acc> merged(const CoMoments<T, Acc>& a, const CoMoments<T, Acc>& b)
   const Acc na = static_cast<Acc>(a.count);
   const Acc nb = static_cast<Acc>(b.count);
   const Acc n = na + nb;
-  const Acc dx = b.meanX - a.meanX;
-  const Acc dy = b.meanY - a.meanY;
+  const Acc dx = (static_cast<Acc>(b.originX) - static_cast<Acc>(a.originX) + b.meanX) - a.meanX;
+  const Acc dy = (static_cast<Acc>(b.originY) - static_cast<Acc>(a.originY) + b.meanY) - a.meanY;
   const Acc factor = na * nb / n;
   CoMoments<T, Acc> c;
   c.count = a.count + b.count;
+  c.originX = a.originX;
+  c.originY = a.originY;
   c.meanX = a.meanX + dx * (nb / n);
   c.meanY = a.meanY + dy * (nb / n);
   c.ssX = a.ssX + b.ssX + dx * dx * factor;

@@ -10,11 +10,14 @@
 namespace mibo::stats {
 
 // One variable's count, mean, central moments (sums of powers of deviations from the running
-// mean), minimum and maximum, updated one value at a time and mergeable in any grouping.
+// mean), minimum and maximum, updated one value at a time and mergeable in any grouping. The
+// first value is kept as a provisional origin and the mean is held as its distance from it,
+// so a large common level (1e9 + small spread) costs no digits.
 template <typename T, typename Acc = AccumulationOf<T>>
 struct Moments {
   std::int64_t count = 0;
-  Acc mean = 0;
+  T origin = 0;
+  Acc mean = 0;  // about the origin
   Acc m2 = 0;  // sum of squared deviations from the mean
   Acc m3 = 0;
   Acc m4 = 0;
@@ -25,9 +28,10 @@ struct Moments {
 // Adds one value (the update keeps every moment about the current mean).
 template <typename T, typename Acc>
 void addValue(Moments<T, Acc>& m, T value) {
+  if (m.count == 0) m.origin = value;
   const Acc n1 = static_cast<Acc>(m.count);
   const Acc n = n1 + 1;
-  const Acc delta = static_cast<Acc>(value) - m.mean;
+  const Acc delta = (static_cast<Acc>(value) - static_cast<Acc>(m.origin)) - m.mean;
   const Acc deltaN = delta / n;
   const Acc deltaN2 = deltaN * deltaN;
   const Acc term = delta * deltaN * n1;
@@ -48,10 +52,11 @@ Moments<T, Acc> merged(const Moments<T, Acc>& a, const Moments<T, Acc>& b) {
   const Acc na = static_cast<Acc>(a.count);
   const Acc nb = static_cast<Acc>(b.count);
   const Acc n = na + nb;
-  const Acc delta = b.mean - a.mean;
+  const Acc delta = (static_cast<Acc>(b.origin) - static_cast<Acc>(a.origin) + b.mean) - a.mean;
   const Acc delta2 = delta * delta;
   Moments<T, Acc> m;
   m.count = a.count + b.count;
+  m.origin = a.origin;
   m.mean = a.mean + delta * (nb / n);
   m.m2 = a.m2 + b.m2 + delta2 * (na * nb / n);
   m.m3 = a.m3 + b.m3 + delta2 * delta * (na * nb * (na - nb) / (n * n)) +
@@ -78,7 +83,7 @@ Figure<T> finiteFigure(Acc value) {
 template <typename T, typename Acc>
 Figure<T> mean(const Moments<T, Acc>& m) {
   if (m.count < 1) return undefinedFigure<T>(Why::tooFewValues);
-  return detail::finiteFigure<T>(m.mean);
+  return detail::finiteFigure<T>(static_cast<Acc>(m.origin) + m.mean);
 }
 
 // The sample variance, denominator n - 1.
