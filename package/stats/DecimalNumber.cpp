@@ -68,7 +68,9 @@ std::optional<DecimalNumber> parseDecimal(std::string_view text) {
   return DecimalNumber{negative ? -significand : significand, exponent};
 }
 
-long double decimalValue(DecimalNumber value) { return scaled(value.significand, value.exponent); }
+long double decimalValue(DecimalNumber value) {
+  return scaled(value.significand, value.exponent);
+}
 
 long double decimalDifference(DecimalNumber value, DecimalNumber origin) {
   if (value.significand == 0) return -decimalValue(origin);

@@ -20,7 +20,9 @@ using Quiet = policies::policy<policies::domain_error<policies::ignore_error>,
                                policies::rounding_error<policies::ignore_error>,
                                policies::promote_double<false>>;
 
-bool positiveDf(double df) { return std::isfinite(df) && df > 0; }
+bool positiveDf(double df) {
+  return std::isfinite(df) && df > 0;
+}
 
 Figure<double> probability(double p) {
   if (!std::isfinite(p)) return undefinedFigure<double>(Why::notFinite);
@@ -59,7 +61,8 @@ Figure<double> upperTailChiSquare(double x, double df) {
 
 Figure<double> hypergeometricProbability(std::int64_t k, std::int64_t marked, std::int64_t draws,
                                          std::int64_t total) {
-  if (total < 0 || total > 4294967295LL || marked < 0 || draws < 0 || marked > total || draws > total)
+  if (total < 0 || total > 4294967295LL || marked < 0 || draws < 0 || marked > total ||
+      draws > total)
     return undefinedFigure<double>(Why::outOfDomain);
   // Outside max(0, draws + marked - total) .. min(marked, draws) the count cannot happen.
   if (k < 0 || k > marked || k > draws || draws - k > total - marked) return Figure<double>{0.0};

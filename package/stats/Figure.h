@@ -6,13 +6,13 @@ namespace mibo::stats {
 
 // Why a figure has no value. A report shows "undefined" in its place and the reason in a note.
 enum class Why {
-  none,           // the figure is defined
-  tooFewValues,   // not enough observations for it
-  noVariation,    // every value the same, so there is nothing to scale by
-  noResidualDf,   // the model uses every degree of freedom
-  aliased,        // the column is explained by the columns before it
-  outOfDomain,    // an argument outside the function's domain
-  notFinite,      // the arithmetic overflowed or a value given was not a number
+  none,          // the figure is defined
+  tooFewValues,  // not enough observations for it
+  noVariation,   // every value the same, so there is nothing to scale by
+  noResidualDf,  // the model uses every degree of freedom
+  aliased,       // the column is explained by the columns before it
+  outOfDomain,   // an argument outside the function's domain
+  notFinite,     // the arithmetic overflowed or a value given was not a number
 };
 
 std::string_view whyText(Why why);

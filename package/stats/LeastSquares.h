@@ -23,10 +23,10 @@ template <typename T, typename Acc = AccumulationOf<T>>
 struct LeastSquares {
   std::size_t columns = 0;  // p, the constant included
   bool constant = true;
-  std::int64_t rows = 0;  // rows taken with a positive weight
-  std::vector<Acc> d;     // p
-  std::vector<Acc> r;     // p x p, row-major; only the part above the diagonal is used
-  std::vector<Acc> theta; // p
+  std::int64_t rows = 0;   // rows taken with a positive weight
+  std::vector<Acc> d;      // p
+  std::vector<Acc> r;      // p x p, row-major; only the part above the diagonal is used
+  std::vector<Acc> theta;  // p
   Acc residualSs = 0;
 };
 
@@ -108,17 +108,18 @@ template <typename T, typename Acc>
     for (std::size_t k = 0; k < p; ++k) x[k] = static_cast<Acc>(regressors[k]);
   }
   ++f.rows;
-  if (rowWeight > 0) detail::rotateIn(p, f.d, f.r, f.theta, f.residualSs, first, x.data(), yy, rowWeight);
+  if (rowWeight > 0)
+    detail::rotateIn(p, f.d, f.r, f.theta, f.residualSs, first, x.data(), yy, rowWeight);
   return true;
 }
 
 // One column of a fitted model.
 template <typename T>
 struct Term {
-  bool aliased = false;   // left out: explained by the columns before it
-  T coefficient = 0;      // 0 when aliased
+  bool aliased = false;  // left out: explained by the columns before it
+  T coefficient = 0;     // 0 when aliased
   Figure<T> standardError;
-  T sequentialSs = 0;     // the sum of squares it adds to the columns before it
+  T sequentialSs = 0;  // the sum of squares it adds to the columns before it
 };
 
 template <typename T>

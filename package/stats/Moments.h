@@ -18,7 +18,7 @@ struct Moments {
   std::int64_t count = 0;
   T origin = 0;
   Acc mean = 0;  // about the origin
-  Acc m2 = 0;  // sum of squared deviations from the mean
+  Acc m2 = 0;    // sum of squared deviations from the mean
   Acc m3 = 0;
   Acc m4 = 0;
   T minimum = 0;

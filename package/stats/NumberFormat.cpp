@@ -23,8 +23,7 @@ std::string printed(const char* format, int precision, double value) {
 
 // "-0.000" and the like lose their sign.
 std::string withoutNegativeZero(std::string text) {
-  if (!text.empty() && text[0] == '-' &&
-      text.find_first_of("123456789", 1) == std::string::npos)
+  if (!text.empty() && text[0] == '-' && text.find_first_of("123456789", 1) == std::string::npos)
     text.erase(0, 1);
   return text;
 }

@@ -73,7 +73,9 @@ std::vector<std::string> certifiedRow(const StrdFile& file, std::string_view wor
   return {};
 }
 
-long double number(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+long double number(const std::string& text) {
+  return std::strtold(text.c_str(), nullptr);
+}
 
 double lre(long double computed, long double certified) {
   if (!std::isfinite(computed)) return 0;

@@ -112,9 +112,11 @@ TEST(LeastSquares, WithoutConstantRSquaredIsAboutZero) {
 TEST(LeastSquares, MoreRowsAfterAFitChangeTheNextFit) {
   auto f = stats::leastSquares<double>(1, Constant::included);
   const std::vector<std::vector<double>> x = {{1}, {2}, {3}, {4}};
-  for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(stats::addRow(f, std::span<const double>(x[i]), y4[i]));
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_TRUE(stats::addRow(f, std::span<const double>(x[i]), y4[i]));
   EXPECT_NEAR(stats::fit(f).terms[1].coefficient, 2, 1e-14);
-  for (std::size_t i = 2; i < 4; ++i) EXPECT_TRUE(stats::addRow(f, std::span<const double>(x[i]), y4[i]));
+  for (std::size_t i = 2; i < 4; ++i)
+    EXPECT_TRUE(stats::addRow(f, std::span<const double>(x[i]), y4[i]));
   expectSimpleFit(stats::fit(f), 1);
 }
 

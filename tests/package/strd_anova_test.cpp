@@ -75,8 +75,8 @@ TEST(StrdAnova, OneWayDigitsThroughIndicatorColumns) {
   const char* names[] = {"SiRstv", "SmLs01", "SmLs02", "SmLs03", "SmLs04", "SmLs05",
                          "SmLs06", "SmLs07", "SmLs08", "SmLs09", "AtmWtAg"};
   std::printf("\nStRD one-way analysis of variance: digits (LRE) in double precision\n");
-  std::printf("%-8s %8s %8s %8s %8s %8s %8s %8s %4s\n", "dataset", "SS betw", "SS with",
-              "MS betw", "MS with", "F", "R sq", "res SD", "df");
+  std::printf("%-8s %8s %8s %8s %8s %8s %8s %8s %4s\n", "dataset", "SS betw", "SS with", "MS betw",
+              "MS with", "F", "R sq", "res SD", "df");
   for (const char* name : names) {
     const Digits d = anovaDigits(test::readStrd(name));
     std::printf("%-8s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %4s\n", name, d.betweenSs,

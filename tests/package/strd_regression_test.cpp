@@ -38,9 +38,7 @@ struct Digits {
   double rSquared = 15;
   bool signsRight = true;
 
-  double lowest() const {
-    return std::min({coefficients, standardErrors, residualSd, rSquared});
-  }
+  double lowest() const { return std::min({coefficients, standardErrors, residualSd, rSquared}); }
 };
 
 std::vector<long double> regressors(const Model& model, const std::vector<std::string>& row) {
@@ -73,16 +71,16 @@ Digits digitsOf(const Model& model, const test::StrdFile& file) {
   Digits digits;
   const std::size_t first = model.constant == stats::Constant::included ? 0 : 1;
   for (std::size_t j = 0; j < fit.terms.size(); ++j) {
-    const std::vector<std::string> certified = test::certifiedRow(file, "B" + std::to_string(j + first));
+    const std::vector<std::string> certified =
+        test::certifiedRow(file, "B" + std::to_string(j + first));
     EXPECT_EQ(certified.size(), 2u) << model.name << " B" << j + first;
     if (certified.size() != 2) continue;
     const stats::Term<T>& term = fit.terms[j];
     const long double estimate = number(certified[0]);
     digits.coefficients = std::min(digits.coefficients, lre(term.coefficient, estimate));
-    digits.standardErrors =
-        std::min(digits.standardErrors,
-                 term.standardError.defined() ? lre(term.standardError.value, number(certified[1]))
-                                              : 0.0);
+    digits.standardErrors = std::min(
+        digits.standardErrors,
+        term.standardError.defined() ? lre(term.standardError.value, number(certified[1])) : 0.0);
     if (term.aliased || (term.coefficient < 0) != (estimate < 0)) digits.signsRight = false;
   }
   const auto sd = test::certifiedAfter(file, "Standard Deviation");
@@ -103,9 +101,12 @@ const Model models[] = {
     {"Pontius", 2, stats::Constant::included, 11, stats::aliasTolerance, 4.5},
     {"NoInt1", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
     {"NoInt2", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
-    {"Filip", 10, stats::Constant::included, 7, 1e-10, 0, false},    {"Longley", 0, stats::Constant::included, 12},
-    {"Wampler1", 5, stats::Constant::included, 12}, {"Wampler2", 5, stats::Constant::included, 12},
-    {"Wampler3", 5, stats::Constant::included, 11}, {"Wampler4", 5, stats::Constant::included, 9},
+    {"Filip", 10, stats::Constant::included, 7, 1e-10, 0, false},
+    {"Longley", 0, stats::Constant::included, 12},
+    {"Wampler1", 5, stats::Constant::included, 12},
+    {"Wampler2", 5, stats::Constant::included, 12},
+    {"Wampler3", 5, stats::Constant::included, 11},
+    {"Wampler4", 5, stats::Constant::included, 9},
     {"Wampler5", 5, stats::Constant::included, 7},
 };
 

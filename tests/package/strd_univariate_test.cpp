@@ -50,9 +50,9 @@ struct Case {
 };
 
 TEST(StrdUnivariate, MeanAndStandardDeviationDigits) {
-  const Case cases[] = {{"PiDigits", 13}, {"Lottery", 13}, {"Lew", 13},    {"Mavro", 13},
-                        {"Michelso", 13}, {"NumAcc1", 13}, {"NumAcc2", 13}, {"NumAcc3", 9},
-                        {"NumAcc4", 8}};
+  const Case cases[] = {{"PiDigits", 13}, {"Lottery", 13},  {"Lew", 13},
+                        {"Mavro", 13},    {"Michelso", 13}, {"NumAcc1", 13},
+                        {"NumAcc2", 13},  {"NumAcc3", 9},   {"NumAcc4", 8}};
   std::printf("\nStRD univariate: digits (LRE) in double precision\n");
   std::printf("%-10s %12s %12s %12s %12s\n", "dataset", "mean", "sd", "mean plain", "sd plain");
   for (const Case& c : cases) {
