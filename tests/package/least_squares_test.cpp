@@ -120,5 +120,28 @@ TEST(LeastSquares, MoreRowsAfterAFitChangeTheNextFit) {
   expectSimpleFit(stats::fit(f), 1);
 }
 
+// The same data on a level of 1e9: the slope and its SE are unchanged, the constant becomes
+// -1.1e9 with SE sqrt(MS (1/n + mean^2 / Sxx)). Under the rule the column's spread, 2.2,
+// is below 1e-7 of its size, 2e9: it is aliased with the constant, and fitted only when the
+// rule is relaxed.
+TEST(LeastSquares, LargeCommonLevelCostsNoDigits) {
+  const double level = 1e9;
+  auto f = stats::leastSquares<double>(1, Constant::included);
+  for (int i = 0; i < 4; ++i) {
+    const double x[] = {level + i + 1};
+    EXPECT_TRUE(stats::addRow(f, std::span<const double>(x), y4[static_cast<std::size_t>(i)]));
+  }
+  EXPECT_TRUE(stats::fit(f).terms[1].aliased);
+  const auto fit = stats::fit(f, 1e-12);
+  EXPECT_NEAR(fit.terms[1].coefficient, 1.1, 1e-14);
+  EXPECT_NEAR(fit.terms[1].standardError.value, std::sqrt(1.35 / 5), 1e-14);
+  EXPECT_NEAR(fit.residualSs, 2.7, 1e-13);
+  EXPECT_NEAR(fit.terms[1].sequentialSs, 6.05, 1e-13);
+  const double mean = level + 2.5;
+  EXPECT_NEAR(fit.terms[0].coefficient, 2.75 - 1.1 * mean, 1e-15 * 1.1 * mean);
+  EXPECT_NEAR(fit.terms[0].standardError.value, std::sqrt(1.35 * (0.25 + mean * mean / 5)),
+              1e-14 * mean);
+}
+
 }  // namespace
 }  // namespace mibo
