@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,12 +35,15 @@ StrdFile readStrd(const std::string& name) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     file.lines.push_back(line);
   }
-  static const std::regex range(R"(Data\s*:?\s*\(?lines\s+(\d+)\s+to\s+(\d+))");
+  // The header names the data lines: "Data (lines 61 to 96)", "Data : lines 61 to 1061".
   for (const std::string& line : file.lines) {
-    std::smatch m;
-    if (!std::regex_search(line, m, range)) continue;
-    const std::size_t first = std::stoul(m[1]);
-    const std::size_t last = std::stoul(m[2]);
+    const std::size_t data = line.find("Data");
+    const std::size_t at = data == std::string::npos ? data : line.find("lines", data);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, "lines %zu to %zu", &first, &last) != 2)
+      continue;
     if (first < 1 || last > file.lines.size()) throw std::runtime_error("bad range in " + name);
     for (std::size_t i = first; i <= last; ++i) {
       std::vector<std::string> row = tokens(file.lines[i - 1]);
