@@ -75,9 +75,7 @@ Figure<T> correlation(const CoMoments<T, Acc>& c) {
   Acc r = c.crossProducts / (sqrt(c.ssX) * sqrt(c.ssY));
   if (r > 1) r = 1;
   if (r < -1) r = -1;
-  const T v = static_cast<T>(r);
-  if (!std::isfinite(v)) return undefinedFigure<T>(Why::notFinite);
-  return Figure<T>{v};
+  return finiteFigure<T>(r);
 }
 
 }  // namespace mibo::stats

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 namespace mibo::stats {
@@ -29,6 +30,15 @@ struct Figure {
 template <typename T>
 Figure<T> undefinedFigure(Why why) {
   return Figure<T>{T{}, why};
+}
+
+// `value` in the number type T, or undefined (Why::notFinite) when it overflowed or is not a
+// number there.
+template <typename T, typename Wide>
+Figure<T> finiteFigure(Wide value) {
+  const T v = static_cast<T>(value);
+  if (!std::isfinite(v)) return undefinedFigure<T>(Why::notFinite);
+  return Figure<T>{v};
 }
 
 }  // namespace mibo::stats

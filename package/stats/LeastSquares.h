@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ struct LeastSquares {
   std::vector<Acc> r;      // p x p, row-major; only the part above the diagonal is used
   std::vector<Acc> theta;  // p
   Acc residualSs = 0;
+  std::vector<Acc> row;  // room for the row being rotated in
 };
 
 template <typename T, typename Acc = AccumulationOf<T>>
@@ -38,6 +40,7 @@ LeastSquares<T, Acc> leastSquares(std::size_t regressors, Constant constant) {
   f.d.assign(f.columns, 0);
   f.r.assign(f.columns * f.columns, 0);
   f.theta.assign(f.columns, 0);
+  f.row.assign(f.columns, 0);
   return f;
 }
 
@@ -86,7 +89,8 @@ template <typename T, typename Acc>
   for (T v : regressors)
     if (!std::isfinite(v)) return false;
   if (weight == 0) return true;
-  std::vector<Acc> x(p, 0);
+  std::vector<Acc>& x = f.row;
+  std::fill(x.begin(), x.end(), Acc(0));
   Acc yy = static_cast<Acc>(y);
   const Acc w = static_cast<Acc>(weight);
   Acc rowWeight = w;
@@ -202,8 +206,8 @@ LeastSquaresFit<T> fit(const LeastSquares<T, Acc>& f, double tolerance = aliasTo
   out.residualSs = static_cast<T>(residualSs);
   out.regressionSs = static_cast<T>(regression);
   const Acc total = regression + residualSs;
-  out.rSquared = total > 0 ? Figure<T>{static_cast<T>(regression / total)}
-                           : undefinedFigure<T>(Why::noVariation);
+  out.rSquared =
+      total > 0 ? finiteFigure<T>(regression / total) : undefinedFigure<T>(Why::noVariation);
   if (f.rows == 0) out.rSquared = undefinedFigure<T>(Why::tooFewValues);
 
   if (out.residualDf <= 0) {
@@ -211,7 +215,7 @@ LeastSquaresFit<T> fit(const LeastSquares<T, Acc>& f, double tolerance = aliasTo
     for (Term<T>& t : out.terms) t.standardError = undefinedFigure<T>(Why::noResidualDf);
   } else {
     const Acc meanSquare = residualSs / static_cast<Acc>(out.residualDf);
-    out.residualSd = Figure<T>{static_cast<T>(sqrt(meanSquare))};
+    out.residualSd = finiteFigure<T>(sqrt(meanSquare));
     // (X'X)^-1 = U D^-1 U' with U = R^-1 (unit upper triangular), over the columns kept.
     const std::size_t q = kept.size();
     std::vector<Acc> u(q * q, 0);
@@ -226,7 +230,7 @@ LeastSquaresFit<T> fit(const LeastSquares<T, Acc>& f, double tolerance = aliasTo
     for (std::size_t a = 0; a < q; ++a) {
       Acc v = 0;
       for (std::size_t c = a; c < q; ++c) v += u[a * q + c] * u[a * q + c] / d[kept[c]];
-      out.terms[kept[a]].standardError = Figure<T>{static_cast<T>(sqrt(meanSquare * v))};
+      out.terms[kept[a]].standardError = finiteFigure<T>(sqrt(meanSquare * v));
     }
   }
   for (Term<T>& t : out.terms)

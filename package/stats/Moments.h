@@ -69,35 +69,24 @@ Moments<T, Acc> merged(const Moments<T, Acc>& a, const Moments<T, Acc>& b) {
   return m;
 }
 
-namespace detail {
-
-template <typename T, typename Acc>
-Figure<T> finiteFigure(Acc value) {
-  const T v = static_cast<T>(value);
-  if (!std::isfinite(v)) return undefinedFigure<T>(Why::notFinite);
-  return Figure<T>{v};
-}
-
-}  // namespace detail
-
 template <typename T, typename Acc>
 Figure<T> mean(const Moments<T, Acc>& m) {
   if (m.count < 1) return undefinedFigure<T>(Why::tooFewValues);
-  return detail::finiteFigure<T>(static_cast<Acc>(m.origin) + m.mean);
+  return finiteFigure<T>(static_cast<Acc>(m.origin) + m.mean);
 }
 
 // The sample variance, denominator n - 1.
 template <typename T, typename Acc>
 Figure<T> variance(const Moments<T, Acc>& m) {
   if (m.count < 2) return undefinedFigure<T>(Why::tooFewValues);
-  return detail::finiteFigure<T>(m.m2 / static_cast<Acc>(m.count - 1));
+  return finiteFigure<T>(m.m2 / static_cast<Acc>(m.count - 1));
 }
 
 template <typename T, typename Acc>
 Figure<T> standardDeviation(const Moments<T, Acc>& m) {
   if (m.count < 2) return undefinedFigure<T>(Why::tooFewValues);
   using std::sqrt;
-  return detail::finiteFigure<T>(sqrt(m.m2 / static_cast<Acc>(m.count - 1)));
+  return finiteFigure<T>(sqrt(m.m2 / static_cast<Acc>(m.count - 1)));
 }
 
 // Skewness in the adjusted Fisher-Pearson form G1 = g1 sqrt(n (n - 1)) / (n - 2).
@@ -108,7 +97,7 @@ Figure<T> skewness(const Moments<T, Acc>& m) {
   using std::sqrt;
   const Acc n = static_cast<Acc>(m.count);
   const Acc g1 = sqrt(n) * m.m3 / (m.m2 * sqrt(m.m2));
-  return detail::finiteFigure<T>(g1 * sqrt(n * (n - 1)) / (n - 2));
+  return finiteFigure<T>(g1 * sqrt(n * (n - 1)) / (n - 2));
 }
 
 // Excess kurtosis in the adjusted form G2 = ((n + 1) g2 + 6) (n - 1) / ((n - 2) (n - 3)),
@@ -119,7 +108,7 @@ Figure<T> kurtosis(const Moments<T, Acc>& m) {
   if (!(m.m2 > 0)) return undefinedFigure<T>(Why::noVariation);
   const Acc n = static_cast<Acc>(m.count);
   const Acc g2 = n * m.m4 / (m.m2 * m.m2) - 3;
-  return detail::finiteFigure<T>(((n + 1) * g2 + 6) * (n - 1) / ((n - 2) * (n - 3)));
+  return finiteFigure<T>(((n + 1) * g2 + 6) * (n - 1) / ((n - 2) * (n - 3)));
 }
 
 // Standard error of G1 for a sample of n from a normal distribution.

@@ -66,6 +66,16 @@ TEST(Moments, TooFewOrEqualValuesLeaveFiguresUndefined) {
   EXPECT_EQ(stats::kurtosisStandardError<float>(3).why, Why::tooFewValues);
 }
 
+// The spread of +-1e300 is finite, its variance is beyond double: told, not printed as inf.
+TEST(Moments, FigureBeyondTheNumberTypeIsUndefined) {
+  stats::Moments<double> m;
+  stats::addValue(m, 1e300);
+  stats::addValue(m, -1e300);
+  EXPECT_EQ(stats::variance(m).why, Why::notFinite);
+  EXPECT_NEAR(stats::standardDeviation(m).value, std::sqrt(2.0) * 1e300, 1e286);
+  EXPECT_EQ(stats::mean(m).value, 0);
+}
+
 // x 1..5, y 2 4 5 4 5: Sxx 10, Syy 6, Sxy 6, r = 6 / sqrt(60).
 TEST(CoMoments, CorrelationOfASmallSampleWholeAndMerged) {
   const double x[] = {1, 2, 3, 4, 5};

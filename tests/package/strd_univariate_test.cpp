@@ -59,7 +59,9 @@ TEST(StrdUnivariate, MeanAndStandardDeviationDigits) {
     const test::StrdFile file = test::readStrd(c.name);
     const auto mean = test::certifiedAfter(file, "ybar:");
     const auto sd = test::certifiedAfter(file, "s:");
-    ASSERT_TRUE(mean && sd) << c.name;
+    const auto count = test::certifiedAfter(file, "Number of Observations:");
+    ASSERT_TRUE(mean && sd && count) << c.name;
+    EXPECT_EQ(file.data.size(), std::stoul(*count)) << c.name;
     const Digits offset = offsetDigits(file, number(*mean), number(*sd));
     const Digits plain = plainDigits(file, number(*mean), number(*sd));
     std::printf("%-10s %12.1f %12.1f %12.1f %12.1f\n", c.name, offset.mean, offset.sd, plain.mean,
