@@ -27,8 +27,8 @@ struct Digits {
 // One-way analysis of variance as a regression on the constant and an indicator for every
 // group but the last; the between-groups SS is the indicators' sequential SS. The response
 // enters as its exact decimal difference from the first response (a provisional origin),
-// which moves only the constant.
-Digits anovaDigits(const test::StrdFile& file) {
+// which moves only the constant; or, for comparison, each value rounded to double on its own.
+Digits anovaDigits(const test::StrdFile& file, bool decimalOrigin = true) {
   std::map<std::string, std::size_t> groups;
   for (const auto& row : file.data) groups.emplace(row.at(0), 0);
   std::size_t index = 0;
@@ -43,7 +43,8 @@ Digits anovaDigits(const test::StrdFile& file) {
     if (g + 1 < k) x[g] = 1;
     const auto y = stats::parseDecimal(row.at(1));
     EXPECT_TRUE(y.has_value()) << row[1];
-    const double offset = static_cast<double>(stats::decimalDifference(*y, *origin));
+    const double offset = decimalOrigin ? static_cast<double>(stats::decimalDifference(*y, *origin))
+                                        : static_cast<double>(number(row[1]));
     EXPECT_TRUE(stats::addRow(factor, std::span<const double>(x), offset));
   }
   const stats::LeastSquaresFit<double> fit = stats::fit(factor);
@@ -78,10 +79,13 @@ TEST(StrdAnova, OneWayDigitsThroughIndicatorColumns) {
   std::printf("%-8s %8s %8s %8s %8s %8s %8s %8s %4s\n", "dataset", "SS betw", "SS with", "MS betw",
               "MS with", "F", "R sq", "res SD", "df");
   for (const char* name : names) {
-    const Digits d = anovaDigits(test::readStrd(name));
-    std::printf("%-8s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %4s\n", name, d.betweenSs,
+    const test::StrdFile file = test::readStrd(name);
+    const Digits d = anovaDigits(file);
+    // The lowest figure with each response rounded to double on its own: printed only.
+    const double plain = anovaDigits(file, false).lowest();
+    std::printf("%-8s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %4s %8.1f\n", name, d.betweenSs,
                 d.withinSs, d.betweenMs, d.withinMs, d.f, d.rSquared, d.residualSd,
-                d.dfRight ? "ok" : "WRONG");
+                d.dfRight ? "ok" : "WRONG", plain);
     EXPECT_GE(d.lowest(), 9) << name;
     EXPECT_TRUE(d.dfRight) << name;
   }
