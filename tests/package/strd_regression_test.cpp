@@ -97,17 +97,17 @@ void printRow(const char* name, const char* precision, const Digits& d) {
 }
 
 const Model models[] = {
-    {"Norris", 1, stats::Constant::included, 12, stats::aliasTolerance, 4.5},
-    {"Pontius", 2, stats::Constant::included, 11, stats::aliasTolerance, 4.5},
+    {"Norris", 1, stats::Constant::included, 13, stats::aliasTolerance, 4.5},
+    {"Pontius", 2, stats::Constant::included, 13, stats::aliasTolerance, 4.5},
     {"NoInt1", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
     {"NoInt2", 1, stats::Constant::omitted, 14, stats::aliasTolerance, 6},
-    {"Filip", 10, stats::Constant::included, 7, 1e-10, 0, false},
-    {"Longley", 0, stats::Constant::included, 12},
+    {"Filip", 10, stats::Constant::included, 7.5, 1e-10, 0, false},
+    {"Longley", 0, stats::Constant::included, 14},
     {"Wampler1", 5, stats::Constant::included, 12},
-    {"Wampler2", 5, stats::Constant::included, 12},
-    {"Wampler3", 5, stats::Constant::included, 11},
-    {"Wampler4", 5, stats::Constant::included, 9},
-    {"Wampler5", 5, stats::Constant::included, 7},
+    {"Wampler2", 5, stats::Constant::included, 13},
+    {"Wampler3", 5, stats::Constant::included, 13},
+    {"Wampler4", 5, stats::Constant::included, 11.5},
+    {"Wampler5", 5, stats::Constant::included, 9.5},
 };
 
 TEST(StrdRegression, DoublePrecisionDigits) {
