@@ -110,6 +110,11 @@ std::string numberText(double value) {
   return text;
 }
 
+// "1 value", "3 values".
+std::string valuesText(int count) {
+  return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
 bool hasCount(Reading& reading, const Statement& statement, std::size_t least, std::size_t most) {
   std::size_t count = statement.values.size();
   if (count >= least && count <= most) return true;
@@ -166,11 +171,15 @@ bool column(Reading& reading, long line, const Word& word, int& value) {
     reading.problem(line, word.column, "columns are numbered from 1");
     return false;
   }
+  if (result == NumberReading::outOfRange && section.variables == 0) {
+    reading.problem(line, word.column, "column " + word.text + " is beyond any row");
+    return false;
+  }
   if (result == NumberReading::outOfRange ||
       (section.variables > 0 && number > section.variables)) {
-    reading.problem(line, word.column,
-                    "column " + word.text + " is beyond the " + std::to_string(section.variables) +
-                        " values of a row");
+    reading.problem(
+        line, word.column,
+        "column " + word.text + " is beyond the " + valuesText(section.variables) + " of a row");
     return false;
   }
   value = static_cast<int>(number);
@@ -626,9 +635,14 @@ void checkWhole(Reading& reading, const std::vector<Statement>& statements) {
     return 0L;
   };
   if (section.variables > 0 && section.names.size() > static_cast<std::size_t>(section.variables)) {
-    reading.problem(lineOf(readNames), 0,
-                    "NAMES gives " + std::to_string(section.names.size()) + " names for the " +
-                        std::to_string(section.variables) + " values of a row");
+    for (const Statement& statement : statements) {
+      if (statement.rule->read != readNames) continue;
+      std::size_t extra = static_cast<std::size_t>(section.variables);
+      reading.problem(statement.line,
+                      extra < statement.values.size() ? statement.values[extra].column : 0,
+                      "NAMES gives " + std::to_string(section.names.size()) + " names for the " +
+                          valuesText(section.variables) + " of a row");
+    }
   }
   if (section.kind == AnalysisKind::dummy && !section.writeName.empty() &&
       section.writeName == section.dataName) {

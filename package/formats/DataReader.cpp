@@ -80,7 +80,8 @@ bool DataReader::next() {
       std::string_view text(token, static_cast<std::size_t>(at - token));
       if (count == expected) {
         fail(position(token), "the row has more than the " + std::to_string(expected) +
-                                  " values expected (value " + std::to_string(count + 1) + ")");
+                                  (expected == 1 ? " value" : " values") + " expected (value " +
+                                  std::to_string(count + 1) + ")");
       }
       double value = 0;
       switch (readDecimal(text, value)) {
