@@ -175,6 +175,18 @@ std::vector<Element> named(const std::vector<Element>& elements, std::string_vie
   return found;
 }
 
+TEST(SvgWriter, TheCheckRefusesWhatIsNotWellFormed) {
+  for (std::string_view bad :
+       {"", "<svg>", "<svg></g>", "<svg/><svg/>", "<svg a=1/>", "<svg a=\"1\" a=\"2\"/>",
+        "<svg><text>a<b</text></svg>", "<svg><text>a & b</text></svg>",
+        "<svg><text>&nbsp;</text></svg>", "<svg a=\"<\"/>", "<svg>\xFF</svg>", "<svg>\x01</svg>",
+        "<svg/>text", "<svg x=\"1\"y=\"2\"/>"}) {
+    EXPECT_THROW(XmlCheck(bad).elements(), std::runtime_error) << bad;
+  }
+  EXPECT_NO_THROW(
+      XmlCheck("<?xml version=\"1.0\"?>\n<svg a=\"&lt;&amp;\"><g/>x</svg>\n").elements());
+}
+
 TEST(SvgWriter, WritesAWellFormedChartWithItsTextEscaped) {
   StringSink sink;
   SvgWriter svg(sink, 400, 300);
