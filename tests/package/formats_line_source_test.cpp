@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -266,7 +268,8 @@ TEST(FdLineSource, RetriesAReadInterruptedByASignal) {
     ::close(ends[1]);
   });
   FdLineSource source(ends[0], "pipe");
-  std::vector<std::string> lines = allLines(source);
+  std::vector<std::string> lines;
+  EXPECT_NO_THROW(lines = allLines(source));
   writer.join();
   ::close(ends[0]);
   ::sigaction(SIGUSR1, &previous, nullptr);

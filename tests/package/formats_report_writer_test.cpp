@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -145,6 +147,41 @@ TEST(FdSink, DeliversEveryByteThroughAPipeSmallerThanTheOutput) {
   ::close(ends[1]);
   reader.join();
   ::close(ends[0]);
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+}
+
+// Signals that interrupt a blocked write make it return short, or fail with EINTR: the
+// rest is written after, and nothing is lost or repeated.
+TEST(FdSink, GoesOnAfterWritesCutShortBySignals) {
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &action, &previous), 0);  // no SA_RESTART
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::string expected;
+  for (int i = 0; expected.size() < 2000000; ++i) expected += std::to_string(i) + ' ';
+  pthread_t writer = ::pthread_self();
+  std::string received;
+  std::thread reader([&] {
+    char block[4096];
+    ssize_t count;
+    do {
+      ::pthread_kill(writer, SIGUSR2);
+      count = ::read(ends[0], block, sizeof block);
+      if (count > 0) received.append(block, static_cast<std::size_t>(count));
+    } while (count > 0);
+  });
+  {
+    FdSink sink(ends[1], "pipe");
+    sink.write(expected);
+    sink.flush();
+  }
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  ::sigaction(SIGUSR2, &previous, nullptr);
   EXPECT_EQ(received.size(), expected.size());
   EXPECT_TRUE(received == expected);
 }
