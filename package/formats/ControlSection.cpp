@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -63,8 +65,7 @@ struct Reading {
   std::vector<Problem>& problems;
   const std::string& file;
   bool kindKnown = false;
-  bool designKnown = false;  // a valid DESIGN was read
-  long dependentLine = 0;
+  bool designKnown = false;           // a valid DESIGN was read
   std::vector<long> stepLines{};      // per column entered, the line of its step
   std::vector<int> enteredColumns{};  // parallel to stepLines
   std::vector<long> contrastLines{};  // parallel to section.contrasts
@@ -101,13 +102,11 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+// The shortest text that reads back as the value, whatever the locale.
 std::string numberText(double value) {
-  std::string text = std::to_string(value);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  return error == std::errc() ? std::string(digits, end) : std::string("?");
 }
 
 // "1 value", "3 values".
@@ -127,9 +126,9 @@ bool whole(Reading& reading, long line, const Word& word, long least, long most,
            std::string_view what) {
   NumberReading result = readWhole(word.text, most, value);
   if (result == NumberReading::number && value >= least) return true;
-  std::string range = most == mostValues || most == mostLevels
-                          ? std::to_string(least) + " to " + std::to_string(most)
-                          : std::to_string(least) + " or more";
+  std::string range = most == std::numeric_limits<long>::max()
+                          ? std::to_string(least) + " or more"
+                          : std::to_string(least) + " to " + std::to_string(most);
   reading.problem(
       line, word.column,
       std::string(what) + " must be a whole number of " + range + ", not " + quoted(word.text));
@@ -199,8 +198,7 @@ std::size_t designLetter(Reading& reading, long line, const Word& word, char let
     return at;
   }
   if (letter == 'S') {
-    reading.problem(line, word.column,
-                    std::string(keyword) + " is for factors: S, the subjects, takes none");
+    reading.problem(line, word.column, "S, the subjects, takes no " + std::string(keyword));
     return std::string::npos;
   }
   return at;
@@ -226,8 +224,8 @@ void readData(Reading& reading, const Statement& statement) {
 
 void readSkip(Reading& reading, const Statement& statement) {
   if (!hasCount(reading, statement, 1, 1)) return;
-  whole(reading, statement.line, statement.values[0], 0, mostValues * 10000L, reading.section.skip,
-        "SKIP");
+  whole(reading, statement.line, statement.values[0], 0, std::numeric_limits<long>::max(),
+        reading.section.skip, "SKIP");
 }
 
 void readCount(Reading& reading, const Statement& statement, long least, int& into,
@@ -439,9 +437,7 @@ void readContrast(Reading& reading, const Statement& statement) {
 
 void readDependent(Reading& reading, const Statement& statement) {
   if (!hasCount(reading, statement, 1, 1)) return;
-  if (column(reading, statement.line, statement.values[0], reading.section.dependent)) {
-    reading.dependentLine = statement.line;
-  }
+  column(reading, statement.line, statement.values[0], reading.section.dependent);
 }
 
 void readStep(Reading& reading, const Statement& statement) {
