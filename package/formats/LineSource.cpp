@@ -45,8 +45,7 @@ bool LineSource::next(std::string_view& line) {
       scanned_ = 0;
       consumed_ += length + ending;
       ++lineNumber_;
-      throw FormatError({name_, lineNumber_, 0,
-                         "the line is longer than " + std::to_string(lineLimit_) + " characters"});
+      throw FormatError(longLineProblem());
     }
     line = std::string_view(data + start_, kept);
     start_ += length + ending;
@@ -65,13 +64,17 @@ bool LineSource::skipLine() {
   return true;
 }
 
+Problem LineSource::longLineProblem() const {
+  return {name_, lineNumber_, 0,
+          "the line is longer than " + std::to_string(lineLimit_) + " characters"};
+}
+
 void LineSource::refuseLongLine() {
   ++lineNumber_;
   consumed_ += end_ - start_;
   start_ = end_ = scanned_ = 0;
   discarding_ = true;
-  throw FormatError({name_, lineNumber_, 0,
-                     "the line is longer than " + std::to_string(lineLimit_) + " characters"});
+  throw FormatError(longLineProblem());
 }
 
 void LineSource::discardThroughLineEnd() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/Problem.h"
+
 namespace mibo::formats {
 
 // Lines of a text, one at a time: CR LF, LF and a last line without an end each end a line,
@@ -43,7 +45,8 @@ class LineSource {
  private:
   bool readMore();
   void discardThroughLineEnd();
-  void refuseLongLine();
+  [[noreturn]] void refuseLongLine();
+  Problem longLineProblem() const;
 
   std::string name_;
   long lineNumber_;

@@ -103,7 +103,7 @@ SvgWriter::SvgWriter(ByteSink& sink, double width, double height) : sink_(sink) 
   sink_.write(piece_);
 }
 
-void SvgWriter::open() {
+void SvgWriter::startElement() {
   if (inPolyline_ || finished_)
     throw std::logic_error("drawing inside a polyline or after the end");
   piece_.clear();
@@ -131,7 +131,7 @@ void SvgWriter::colour(std::string_view name, Colour value) {
 
 void SvgWriter::line(double x1, double y1, double x2, double y2, Colour colour,
                      double strokeWidth) {
-  open();
+  startElement();
   piece_ += "<line";
   number("x1", x1);
   number("y1", y1);
@@ -144,7 +144,7 @@ void SvgWriter::line(double x1, double y1, double x2, double y2, Colour colour,
 }
 
 void SvgWriter::circle(double x, double y, double radius, Colour fill) {
-  open();
+  startElement();
   piece_ += "<circle";
   number("cx", x);
   number("cy", y);
@@ -156,7 +156,7 @@ void SvgWriter::circle(double x, double y, double radius, Colour fill) {
 
 void SvgWriter::text(double x, double y, std::string_view text, Anchor anchor, double size,
                      Colour colour) {
-  open();
+  startElement();
   piece_ += "<text";
   number("x", x);
   number("y", y);
@@ -172,7 +172,7 @@ void SvgWriter::text(double x, double y, std::string_view text, Anchor anchor, d
 }
 
 void SvgWriter::beginPolyline(Colour colour, double strokeWidth) {
-  open();
+  startElement();
   piece_ += "<polyline fill=\"none\"";
   this->colour("stroke", colour);
   number("stroke-width", strokeWidth);
@@ -200,7 +200,7 @@ void SvgWriter::endPolyline() {
 }
 
 void SvgWriter::finish() {
-  open();
+  startElement();
   sink_.write("</svg>\n");
   sink_.flush();
   finished_ = true;

@@ -43,7 +43,7 @@ class SvgWriter {
   void finish();
 
  private:
-  void open();  // refuses drawing inside a polyline or after the end
+  void startElement();  // refuses drawing inside a polyline or after the end
   void number(std::string_view name, double value);
   void colour(std::string_view name, Colour value);
 
