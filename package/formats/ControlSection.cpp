@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "formats/DecimalNumber.h"
+#include "formats/TextColumns.h"
 
 namespace mibo::formats {
 namespace {
@@ -254,7 +255,7 @@ void readNames(Reading& reading, const Statement& statement) {
   std::vector<std::string>& names = reading.section.names;
   for (const Word& word : statement.values) {
     long ignored = 0;
-    if (word.text.size() > longestName) {
+    if (static_cast<std::size_t>(columnsOf(word.text)) > longestName) {
       reading.problem(statement.line, word.column,
                       "the name " + quoted(word.text) + " is longer than 8 characters");
     } else if (readWhole(word.text, mostValues, ignored) != NumberReading::notNumber) {

@@ -51,14 +51,6 @@ void addCell(std::string& line, const TableColumn& column, std::string_view cell
 
 }  // namespace
 
-int columnsOf(std::string_view text) {
-  int columns = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
-  }
-  return columns;
-}
-
 void ReportWriter::put(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);

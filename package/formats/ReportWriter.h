@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/ByteSink.h"
+#include "formats/TextColumns.h"
 
 namespace mibo::formats {
 
@@ -45,8 +46,5 @@ class ReportWriter {
   ByteSink& sink_;
   std::string line_;
 };
-
-// The columns a text takes: its characters, counted as UTF-8.
-int columnsOf(std::string_view text);
 
 }  // namespace mibo::formats

@@ -31,9 +31,9 @@ TEST(ControlSection, ReadsAnAnovaSectionInAnyCase) {
       "  DESIGN gsw\n"
       "Levels 2\t5 3\n"
       "COVARIATES 1\n"
-      "NAMES Score Age\n"
+      "NAMES Score Größe\n"
       "   * an indented comment\n"
-      "MISSING age 0 120.5\n"
+      "MISSING GRößE 0 120.5\n"
       "TREND w\n"
       "CONTRAST g 1 -1\n"
       "CONTRAST W 1 0 -1\n"
@@ -49,7 +49,7 @@ TEST(ControlSection, ReadsAnAnovaSectionInAnyCase) {
   EXPECT_EQ(section.covariates, 1);
   EXPECT_EQ(section.continuous, 0);
   EXPECT_EQ(section.variables, 2);
-  EXPECT_THAT(section.names, ElementsAre("Score", "Age"));
+  EXPECT_THAT(section.names, ElementsAre("Score", "Größe"));
   ASSERT_EQ(section.missing.size(), 1u);
   EXPECT_EQ(section.missing[0].column, 2);
   EXPECT_EQ(section.missing[0].lowest, 0);
