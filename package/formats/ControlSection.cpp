@@ -698,4 +698,8 @@ SectionReading readControlSection(LineSource& source) {
   return result;
 }
 
+DataLayout dataLayoutOf(const ControlSection& section) {
+  return {section.skip, section.variables, section.missing};
+}
+
 }  // namespace mibo::formats

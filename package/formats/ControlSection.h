@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/DataReader.h"
 #include "formats/LineSource.h"
 #include "formats/MissingRange.h"
 #include "formats/Problem.h"
@@ -12,9 +13,8 @@ namespace mibo::formats {
 enum class AnalysisKind { anova, regression, dummy };
 enum class CodeScheme { dummy, effect, orthogonal };
 
-// Column numbers count from 1, as the user gives them.
 struct Contrast {
-  char letter = 0;
+  char letter = 0;              // upper case
   std::vector<double> weights;  // one per level, as given
 };
 
@@ -23,7 +23,8 @@ struct Coding {
   CodeScheme scheme = CodeScheme::dummy;
 };
 
-// The analysis section of a control file: the statements after its END line.
+// The analysis section of a control file: the statements after its END line. Columns are
+// numbers from 1, names in NAMES already turned into their numbers.
 struct ControlSection {
   AnalysisKind kind = AnalysisKind::anova;
   std::string dataName;      // the data file; empty when the rows follow the section
@@ -52,5 +53,8 @@ struct SectionReading {
 // Reads the statements from where the source stands to its end or to a DATA statement
 // without a name, after which the source stands at the first data row.
 SectionReading readControlSection(LineSource& source);
+
+// The layout of the data the section describes.
+DataLayout dataLayoutOf(const ControlSection& section);
 
 }  // namespace mibo::formats

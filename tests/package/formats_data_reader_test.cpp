@@ -136,7 +136,7 @@ TEST(DataReader, ReadsTheRowsThatFollowTheSectionWithTheControlFilesLineNumbers)
   SectionReading reading = readControlSection(source);
   ASSERT_THAT(reading.problems, ElementsAre());
   const ControlSection& section = reading.section;
-  DataReader reader(source, {section.skip, section.variables, section.missing});
+  DataReader reader(source, dataLayoutOf(section));
   ASSERT_TRUE(reader.next());
   EXPECT_THAT(reader.values(), ElementsAre(1, 2));
   EXPECT_EQ(reader.lineNumber(), 13);
