@@ -1,5 +1,6 @@
 #include "formats/SvgWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -225,23 +226,38 @@ std::vector<double> niceTicks(double low, double high, int most) {
     spacing = step * power;
     if (std::floor(high / spacing) - std::ceil(low / spacing) + 1 <= most) break;
   }
-  for (double k = std::ceil(low / spacing); k * spacing <= high * (1 + 1e-12) + 1e-300; ++k) {
-    ticks.push_back(k * spacing == 0 ? 0.0 : k * spacing);
+  // A range too wide or too narrow for double to step through has no round ticks.
+  if (!(spacing > 0) || !std::isfinite(spacing)) return ticks;
+  for (double k = std::ceil(low / spacing); static_cast<int>(ticks.size()) < most; ++k) {
+    double tick = k * spacing;
+    if (!std::isfinite(tick) || tick > high + spacing * 1e-9) break;
+    ticks.push_back(tick == 0 ? 0.0 : tick);
   }
   return ticks;
 }
 
 std::string tickLabel(double value, double spacing) {
-  int decimals = 0;
-  if (spacing > 0 && std::isfinite(spacing)) {
-    decimals = std::max(0, -static_cast<int>(std::floor(std::log10(spacing) + 1e-9)));
+  if (!std::isfinite(value)) return "?";
+  if (!(spacing > 0) || !std::isfinite(spacing)) {
+    spacing = std::abs(value) > 0 ? std::abs(value) : 1;
   }
   if (std::abs(value) < spacing * 1e-9) value = 0;
-  char digits[400];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
-                                    std::min(decimals, 15));
-  if (error != std::errc()) return "?";
-  return std::string(digits, end);
+  int spacingPower = static_cast<int>(std::floor(std::log10(spacing) + 1e-9));
+  char digits[64];
+  std::to_chars_result written{};
+  if (spacingPower < -6 || spacingPower >= 15) {
+    // Powers of ten, with the digits that tell the ticks apart.
+    if (value == 0) return "0";
+    int valuePower = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    int decimals = std::clamp(valuePower - spacingPower, 0, 15);
+    written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific,
+                            decimals);
+  } else {
+    written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                            std::max(0, -spacingPower));
+  }
+  if (written.ec != std::errc()) return "?";
+  return std::string(digits, written.ptr);
 }
 
 void drawAxes(SvgWriter& svg, const PlotArea& area, std::span<const double> xTicks,

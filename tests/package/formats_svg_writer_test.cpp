@@ -316,6 +316,12 @@ TEST(SvgWriter, ChoosesRoundTicksAndLabelsThem) {
       {1200, 9800, 5, {"2000", "4000", "6000", "8000"}},
       {5, 5, 4, {"5"}},
       {1, 0, 4, {}},
+      {0, std::numeric_limits<double>::max(), 2, {"0", "1e+308"}},
+      {0, 3e-9, 4, {"0", "1e-09", "2e-09", "3e-09"}},
+      {1e20, 1.3e20, 4, {"1.0e+20", "1.1e+20", "1.2e+20", "1.3e+20"}},
+      {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), 5, {}},
+      {0, std::numeric_limits<double>::denorm_min(), 3, {}},
+      {std::nan(""), 1, 3, {}},
   };
   for (const Case& c : cases) {
     std::vector<double> ticks = niceTicks(c.low, c.high, c.most);
