@@ -39,7 +39,8 @@ class SvgWriter {
   void beginPolyline(Colour colour, double strokeWidth = 1);
   void polylinePoint(double x, double y);
   void endPolyline();
-  // Closes the document and delivers it (throws WriteError when it cannot be).
+  // Closes the document and delivers it (throws WriteError when it cannot be). A picture
+  // that is not finished stays an incomplete document.
   void finish();
 
  private:
