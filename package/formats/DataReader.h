@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/LineSource.h"
@@ -31,6 +32,9 @@ class DataReader {
   // The values of the row last read, and whether each is missing (outside its range).
   std::span<const double> values() const { return values_; }
   bool isMissing(std::size_t index) const { return missing_[index] != 0; }
+  // Each value of that row as written in the file (valid until the next row is read), for a
+  // reader that wants its decimal digits exactly.
+  std::string_view text(std::size_t index) const { return texts_[index]; }
   long lineNumber() const { return source_.lineNumber(); }
   long rowsRead() const { return rows_; }
 
@@ -41,6 +45,7 @@ class DataReader {
   long skip_;
   std::vector<double> values_;
   std::vector<unsigned char> missing_;
+  std::vector<std::string_view> texts_;
   std::vector<double> lowest_;
   std::vector<double> highest_;
   long rows_ = 0;

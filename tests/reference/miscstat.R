@@ -9,12 +9,16 @@ area <- "miscstat"
 #   kurtosis G2 = (n - 1) / ((n - 2) (n - 3)) * ((n + 1) * (m4 / m2^2 - 3) + 6)
 #   SE(G2)      = 2 SE(G1) sqrt((n^2 - 1) / ((n - 3) (n + 5)))
 # G1 needs n >= 3, G2 needs n >= 4; a constant column has neither. The moments are taken of
-# x - shift, where the shift is a value near the data whose subtraction is exact, so that the
-# deviations keep every digit; the mean is shift + mean(x - shift).
-describe <- function(f, prefix, x, shift = 0) {
+# x - shift, where the shift is a value near the data, so that the deviations keep every
+# digit; the mean is shift + mean(x - shift). Where the data were written with `decimals`
+# decimals, x - shift is rounded to them: the differences are then those of the numbers as
+# written in the file, not of their binary roundings (which, beside a shift of 1e8, differ
+# from them in the eighth digit of the spread).
+describe <- function(f, prefix, x, shift = 0, decimals = NA) {
   x <- x[!is.na(x)]
   n <- length(x)
   xs <- x - shift
+  if (!is.na(decimals)) xs <- round(xs, decimals)
   if (any(xs + shift != x)) stop("shift not exact")
   dev <- xs - mean(xs)
   m2 <- mean(dev^2)
@@ -174,7 +178,7 @@ offset <- writeData(cbind(100000000 + round(rnorm(40, 0, 0.3), 2)), casePath(are
 f <- newFixture()
 put(f, "input.rows", nrow(offset))
 put(f, "input.values_per_row", 1)
-describe(f, "desc.x", offset[, 1], shift = 100000000)
+describe(f, "desc.x", offset[, 1], shift = 100000000, decimals = 2)
 writeFixture(f, casePath(area, "offset", "expected"))
 
 # ---- tiny: where figures are undefined ------------------------------------------------
