@@ -128,6 +128,19 @@ TEST(DataReader, ReadsEveryRowIntoTheSameStorage) {
   EXPECT_EQ(sum, 0);
 }
 
+TEST(DataReader, GivesEachValueAsWrittenForExactDigits) {
+  StringLineSource source("skipped\n 10000000.1\t-2.50E+01 , 7\n\n3 4 5\n", "data.dat");
+  DataReader reader(source, {1, 3, {{3, 0, 5}}});
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.text(0), "10000000.1");
+  EXPECT_EQ(reader.text(1), "-2.50E+01");
+  EXPECT_EQ(reader.text(2), "7");
+  EXPECT_TRUE(reader.isMissing(2));
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.text(0), "3");
+  EXPECT_EQ(reader.text(2), "5");
+}
+
 TEST(DataReader, ReadsTheRowsThatFollowTheSectionWithTheControlFilesLineNumbers) {
   StringLineSource source(
       "ANALYSIS REGRESSION\nVARIABLES 2\nDEPENDENT 1\nSTEP 2\nMISSING 2 0 9\nSKIP 1\nDATA\n"

@@ -116,14 +116,32 @@ TEST(Installation, InstalledMiboFindsItsPackageProgramsAndIsFoundByThem) {
   TerminalHarness run(options);
   ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
 
+  // A real program: MISCSTAT.EXE shows its menu, and its last choice goes back.
   run.type("5");
   run.type(enterKey);
-  ASSERT_TRUE(run.waitForText("Mibo stand-in: MISCSTAT.EXE")) << run.screenText();
-  EXPECT_TRUE(run.waitForText("A stand-in package program: it does no statistics."));
-  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo")) << run.screenText();
-
+  ASSERT_TRUE(run.waitForText("   6.  Return to the Mibo menu")) << run.screenText();
+  run.type("6");
   run.type(enterKey);
   EXPECT_TRUE(run.waitForText("   5.  Miscellaneous Statistics")) << run.screenText();
+  EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+
+  // A name with no real program yet: the stand-in, through choice 1 and a control file.
+  std::ofstream(workspace / "ANOVA.CTL", std::ios::binary) << "ANOVA.OUT\r\nEND\r\n1\r\n";
+  run.type("1");
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitForText("Control file name:")) << run.screenText();
+  run.type("ANOVA.CTL");
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitForText("Mibo stand-in: AOVCALC.EXE")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("A stand-in package program: it does no statistics."));
+  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo")) << run.screenText();
+  run.type(enterKey);
+  for (const char* question :
+       {"Display the output? Y//", "Print the output? N//", "Plot the means: Y//"}) {
+    ASSERT_TRUE(run.waitForText(question)) << run.screenText();
+    run.type("n");
+    run.type(enterKey);
+  }
   EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
   run.type("q");
   run.type(enterKey);
