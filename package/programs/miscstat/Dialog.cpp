@@ -161,23 +161,10 @@ void askColumns(kit::Session& session, Request& request) {
       }
     }
     case Analysis::pairedTest:
-      for (;;) {
-        auto chosen =
-            askUntil(session, "     Pairs of columns, first then second (such as 2 3): ", "",
-                     [values](const std::string& reply) {
-                       Parsed<std::vector<int>> parsed;
-                       if (reply.empty()) {
-                         parsed.problem = "Give two columns for each pair.";
-                         return parsed;
-                       }
-                       return parseColumns(reply, values);
-                     });
-        if (chosen.size() % 2 == 0) {
-          request.columns = chosen;
-          return;
-        }
-        say(session, "Give two different columns for each pair.");
-      }
+      request.columns =
+          askUntil(session, "     Pairs of columns, first then second (such as 2 3): ", "",
+                   [values](const std::string& reply) { return parsePairs(reply, values); });
+      return;
     case Analysis::frequencies:
       request.columns = {askUntil(session, "     Column: ", "1", column)};
       return;

@@ -66,6 +66,25 @@ Parsed<std::vector<int>> parseColumns(std::string_view reply, int values) {
   return {columns, {}};
 }
 
+Parsed<std::vector<int>> parsePairs(std::string_view reply, int values) {
+  const auto words = wordsOf(reply);
+  if (words.empty() || words.size() % 2 != 0) return {{}, "Give two columns for each pair."};
+  std::vector<int> columns;
+  for (std::string_view word : words) {
+    const auto column = columnNumber(word, values);
+    if (!column) return {{}, noColumn(word, values)};
+    columns.push_back(*column);
+  }
+  for (std::size_t i = 0; i < columns.size(); i += 2) {
+    if (columns[i] == columns[i + 1]) {
+      return {{},
+              "A pair needs two different columns: " + std::to_string(columns[i]) + " and " +
+                  std::to_string(columns[i]) + "."};
+    }
+  }
+  return {columns, {}};
+}
+
 Parsed<int> parseColumn(std::string_view reply, int values) {
   const auto words = wordsOf(reply);
   if (words.size() != 1)

@@ -20,6 +20,10 @@ struct Parsed {
 // a column given twice kept once. An empty reply or "all" (any case) gives every column.
 Parsed<std::vector<int>> parseColumns(std::string_view reply, int values);
 
+// Pairs of columns for the paired test: column numbers taken two at a time ("2 3 3 4": 2 with
+// 3, 3 with 4), the two of a pair different.
+Parsed<std::vector<int>> parsePairs(std::string_view reply, int values);
+
 // One column number from 1 to `values`.
 Parsed<int> parseColumn(std::string_view reply, int values);
 

@@ -148,6 +148,20 @@ TEST(MiscstatBadInput, AColumnThatDoesNotExistIsRefusedWhereItIsTyped) {
   EXPECT_EQ(miscstat::parseColumns("", 3).value, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(miscstat::parseColumns("ALL", 2).value, (std::vector<int>{1, 2}));
   EXPECT_EQ(miscstat::parseColumns("3, 1-2 3", 4).value, (std::vector<int>{3, 1, 2}));
+  struct PairCase {
+    const char* reply;
+    const char* problem;
+  };
+  const PairCase pairCases[] = {
+      {"", "Give two columns for each pair."},
+      {"2 3 4", "Give two columns for each pair."},
+      {"2 5", "There is no column 5: a row has 4 values."},
+      {"2 3 4 4", "A pair needs two different columns: 4 and 4."},
+  };
+  for (const PairCase& c : pairCases) {
+    EXPECT_EQ(miscstat::parsePairs(c.reply, 4).problem, c.problem) << c.reply;
+  }
+  EXPECT_EQ(miscstat::parsePairs("2 3, 3 4", 4).value, (std::vector<int>{2, 3, 3, 4}));
   EXPECT_EQ(miscstat::parseColumn("5", 4).problem, "There is no column 5: a row has 4 values.");
   EXPECT_EQ(miscstat::parseRange("2 7 1", 4).problem,
             "The lowest valid value is above the highest.");
