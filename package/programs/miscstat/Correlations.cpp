@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "Cells.h"
@@ -48,6 +49,9 @@ Problems writeCorrelations(const Request& request, formats::LineSource& source,
   Matrix m;
   m.columns = request.columns;
   const std::size_t k = m.columns.size();
+  if (k == 0 || k > mostCorrelationColumns) {
+    throw std::invalid_argument("a correlation matrix of " + std::to_string(k) + " columns");
+  }
   m.pairs.resize(k * (k - 1) / 2);
   m.alone.resize(k);
   std::vector<ExactOffset> offsets(k);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "Replies.h"
 #include "Report.h"
 #include "Request.h"
+#include "Sections.h"
 #include "console/Channels.h"
 #include "console/Clock.h"
 #include "console/Failure.h"
@@ -128,9 +130,15 @@ void askColumns(kit::Session& session, Request& request) {
   auto column = [values](const std::string& reply) { return parseColumn(reply, values); };
   switch (request.analysis) {
     case Analysis::descriptives:
-    case Analysis::correlations:
       request.columns = askUntil(session, "     Columns (such as 2 4-6): ", "all", columns);
       return;
+    case Analysis::correlations:
+      for (;;) {
+        request.columns = askUntil(session, "     Columns (such as 2 4-6): ", "all", columns);
+        if (request.columns.size() <= mostCorrelationColumns) return;
+        say(session, "A correlation matrix takes at most " +
+                         std::to_string(mostCorrelationColumns) + " columns.");
+      }
     case Analysis::groupTest: {
       request.groupColumn = askUntil(session, "     Grouping column: ", "", column);
       for (int g = 0; g < 2; ++g) {

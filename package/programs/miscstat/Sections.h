@@ -14,6 +14,9 @@ namespace mibo::miscstat {
 // column, a group with one value) are given back to be told to the user as well.
 using Problems = std::vector<std::string>;
 
+// The most columns a correlation matrix takes: it keeps an accumulator for every pair.
+inline constexpr std::size_t mostCorrelationColumns = 200;
+
 Problems writeDescriptives(const Request& request, formats::LineSource& source,
                            formats::DataReader& reader, const ProgressHook& progress,
                            formats::ReportWriter& report);
