@@ -100,13 +100,13 @@ void checkDescriptives(const Case& c, const std::vector<std::pair<std::string, i
                         {"Kurtosis", "kurtosis", false},
                         {"  SE of kurtosis", "kurtosis_se", false}};
   // Three columns to a panel; each panel starts at its heading line.
+  std::vector<std::size_t> panels;
+  for (std::size_t k = 0; k < report.lines.size(); ++k) {
+    if (report.lines[k].rfind("Statistic ", 0) == 0) panels.push_back(k);
+  }
+  ASSERT_EQ(panels.size(), (named.size() + 2) / 3) << report.text;
   for (std::size_t i = 0; i < named.size(); ++i) {
-    const std::size_t panel = lineIndex(report, "", 0);
-    std::size_t from = panel;
-    for (std::size_t skip = 0; skip <= i / 3; ++skip) {
-      while (from < report.lines.size() && report.lines[from].rfind("Statistic", 0) != 0) ++from;
-      if (skip < i / 3) ++from;
-    }
+    const std::size_t from = panels[i / 3];
     for (const Line& line : lines) {
       const std::string key = "desc." + named[i].first + "." + line.key;
       if (c.figures.count(key) == 0) continue;
@@ -254,9 +254,8 @@ void checkFrequencies(const Case& c, const std::string& name, int column) {
   expectCount(totals[0], c, prefix + ".rows");
   expectCount(totals[2], c, prefix + ".valid");
   expectCount(totals[4], c, prefix + ".missing");
-  std::size_t at = 0;
-  while (at < report.lines.size() && wordsOf(report.lines[at]).size() < 2) ++at;
-  at = [&] {
+  // The first value's line: two lines below the headings.
+  const std::size_t at = [&] {
     for (std::size_t k = 0; k < report.lines.size(); ++k) {
       const auto words = wordsOf(report.lines[k]);
       if (!words.empty() && words[0] == "Value") return k + 2;
