@@ -135,6 +135,37 @@ TEST(MiscstatTerminal, AWordInTheDataIsToldOnTheScreenAndAtTheEndOfTheOutput) {
   EXPECT_EQ(output.find("Correlation Matrix"), std::string::npos);
 }
 
+TEST(MiscstatTerminal, TheTwoGroupTestAsksForItsGroupsAndWritesBothForms) {
+  MiscstatFolder folder;
+  TerminalHarness run(folder.options());
+  ASSERT_NO_FATAL_FAILURE(startMiscstat(run, "3"));
+  answer(run, "Name of data file:", "SCORES.DAT");
+  answer(run, "Lines to skip: 0//", "2");
+  answer(run, "Values per row: 4//", "");
+  answer(run, "Grouping column:", "1");
+  answer(run, "First group's value:", "1");
+  answer(run, "Second group's value:", "1.0");
+  EXPECT_TRUE(run.waitForText("The two groups need two different values.")) << run.screenText();
+  answer(run, "Second group's value:", "2");
+  answer(run, "Columns to compare (such as 2 4-6): all//", "1 2");
+  answer(run, "Valid range (column lowest highest): none//", "2 0 100");
+  answer(run, "Valid range (column lowest highest): none//", "");
+  answer(run, "Output file/device:", "SCORES.DAT");
+  EXPECT_TRUE(run.waitForText("SCORES.DAT is the data file: give another name."))
+      << run.screenText();
+  answer(run, "Output file/device:", "TTEST.OUT");
+  answer(run, "Display the output? Y//", "n");
+  answer(run, "Print the output? N//", "");
+  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndOut(run));
+  const std::string output = folder.read("TTEST.OUT");
+  // The grouping column is not compared with itself.
+  EXPECT_EQ(output.find("\r\nColumn 1\r\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\nColumn 2\r\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\ndf                                           25      11.35710324\r\n"),
+            std::string::npos)
+      << output;
+}
+
 TEST(MiscstatTerminal, ChoiceSixGoesBackToTheMenuWithNothingToReview) {
   MiscstatFolder folder;
   TerminalHarness run(folder.options());
