@@ -144,6 +144,8 @@ put(f, "paired.pre.post.diff_se", unname(pt$stderr))
 put(f, "paired.pre.post.t", unname(pt$statistic))
 put(f, "paired.pre.post.df", unname(pt$parameter))
 put(f, "paired.pre.post.p", pt$p.value)
+put(f, "paired.pre.post.ci95.low", pt$conf.int[1])
+put(f, "paired.pre.post.ci95.high", pt$conf.int[2])
 
 # Frequencies of the rating, values ascending: count, percent of all rows (missing included),
 # valid percent (of the valid rows), cumulative valid percent.

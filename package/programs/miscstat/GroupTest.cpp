@@ -28,6 +28,8 @@ struct Comparison {
   TTest welch;
   long double studentSe = 0;
   long double welchSe = 0;
+  Interval studentInterval;
+  Interval welchInterval;
   bool defined = false;
 };
 
@@ -57,12 +59,14 @@ Comparison compare(const Tested& t) {
   const long double pooled = (a.m2 + b.m2) / df;
   c.studentSe = std::sqrt(pooled * (1 / na + 1 / nb));
   c.student = tTest(c.difference, c.studentSe, df);
+  c.studentInterval = interval95(c.difference, c.studentSe, df);
   const long double va = a.m2 / (na - 1) / na;
   const long double vb = b.m2 / (nb - 1) / nb;
   c.welchSe = std::sqrt(va + vb);
   const long double welchDf =
       va + vb > 0 ? (va + vb) * (va + vb) / (va * va / (na - 1) + vb * vb / (nb - 1)) : 0;
   c.welch = tTest(c.difference, c.welchSe, welchDf);
+  c.welchInterval = interval95(c.difference, c.welchSe, welchDf);
   if (!(va + vb > 0)) c.welch.df = stats::undefinedFigure<double>(stats::Why::noVariation);
   return c;
 }
@@ -154,6 +158,10 @@ Problems writeGroupTest(const Request& request, formats::LineSource& source,
         {"df", countCell(t.groups[0].count + t.groups[1].count - 2), figureCell(c.welch.df)},
         {"p (two-sided)", stats::formatP(c.student.p, figureWidth),
          stats::formatP(c.welch.p, figureWidth)},
+        {"95% confidence interval, lower", figureCell(c.studentInterval.lower),
+         figureCell(c.welchInterval.lower)},
+        {"95% confidence interval, upper", figureCell(c.studentInterval.upper),
+         figureCell(c.welchInterval.upper)},
     };
     for (const Row& row : testRows) {
       std::string label = row.label;

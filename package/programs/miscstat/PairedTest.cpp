@@ -83,8 +83,10 @@ Problems writePairedTest(const Request& request, formats::LineSource& source,
       se = stats::finiteFigure<double>(sd.value / std::sqrt(static_cast<long double>(n)));
     }
     const auto meanDifference = stats::mean(p.differences);
-    TTest test = tTest(meanDifference.defined() ? meanDifference.value : 0,
-                       se.defined() ? se.value : 0, static_cast<long double>(n - 1));
+    const long double difference = meanDifference.defined() ? meanDifference.value : 0;
+    const long double error = se.defined() ? se.value : 0;
+    const TTest test = tTest(difference, error, static_cast<long double>(n - 1));
+    const Interval interval = interval95(difference, error, static_cast<long double>(n - 1));
     struct Row {
       std::string label, cell;
     };
@@ -101,6 +103,8 @@ Problems writePairedTest(const Request& request, formats::LineSource& source,
         {"t", figureCell(test.t)},
         {"df", n >= 2 ? countCell(n - 1) : figureCell(test.df)},
         {"p (two-sided)", stats::formatP(test.p, figureWidth)},
+        {"95% confidence interval, lower", figureCell(interval.lower)},
+        {"95% confidence interval, upper", figureCell(interval.upper)},
     };
     for (const Row& row : lines) {
       const std::string_view views[] = {row.label, row.cell};

@@ -1,5 +1,7 @@
 #include "Tests.h"
 
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/math/policies/policy.hpp>
 #include <cmath>
 
 #include "stats/Distributions.h"
@@ -12,7 +14,32 @@ stats::Figure<double> undefined(stats::Why why) {
   return stats::undefinedFigure<double>(why);
 }
 
+namespace policies = boost::math::policies;
+// Errors come back as values, never as exceptions; the arguments are checked before use.
+using Quiet = policies::policy<policies::domain_error<policies::ignore_error>,
+                               policies::overflow_error<policies::ignore_error>,
+                               policies::evaluation_error<policies::ignore_error>,
+                               policies::pole_error<policies::ignore_error>,
+                               policies::rounding_error<policies::ignore_error>,
+                               policies::promote_double<false>>;
+
 }  // namespace
+
+Interval interval95(long double difference, long double standardError, long double df) {
+  if (!(df > 0) || !(standardError > 0) || !std::isfinite(static_cast<double>(df))) {
+    const auto none = undefined(stats::Why::tooFewValues);
+    return {none, none};
+  }
+  const boost::math::students_t_distribution<double, Quiet> dist(static_cast<double>(df));
+  const double q = boost::math::quantile(boost::math::complement(dist, 0.025));
+  if (!std::isfinite(q)) {
+    const auto none = undefined(stats::Why::notFinite);
+    return {none, none};
+  }
+  const long double half = static_cast<long double>(q) * standardError;
+  return {stats::finiteFigure<double>(difference - half),
+          stats::finiteFigure<double>(difference + half)};
+}
 
 TTest tTest(long double difference, long double standardError, long double df) {
   if (!(df > 0)) {

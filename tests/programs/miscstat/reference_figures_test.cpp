@@ -196,7 +196,9 @@ TEST(MiscstatReference, TwoGroupTestStudentAndWelch) {
                         {"SE of the difference", "diff_se"},
                         {"t", "t"},
                         {"df", "df"},
-                        {"p (two-sided)", "p"}};
+                        {"p (two-sided)", "p"},
+                        {"95% confidence interval, lower", "ci95.low"},
+                        {"95% confidence interval, upper", "ci95.high"}};
   for (const Line& line : lines) {
     const auto cells = cellsAfter(report, line.label, from);
     ASSERT_EQ(cells.size(), 2u) << line.label;
@@ -232,7 +234,9 @@ TEST(MiscstatReference, PairedTest) {
                         {"Mean difference (2 - 3)", "diff"},
                         {"SD of the differences", "diff_sd"},
                         {"SE of the mean difference", "diff_se"},
-                        {"t", "t"}};
+                        {"t", "t"},
+                        {"95% confidence interval, lower", "ci95.low"},
+                        {"95% confidence interval, upper", "ci95.high"}};
   for (const Line& line : lines) {
     const auto cells = cellsAfter(report, line.label);
     ASSERT_EQ(cells.size(), 1u) << line.label;
