@@ -19,7 +19,7 @@ std::string countCell(std::int64_t count) {
 }
 
 std::string valueLabel(double value) {
-  std::string text = stats::formatSignificant(value, digits, 32);
+  std::string text = stats::formatSignificant(value, digits, figureWidth);
   text.erase(0, text.find_first_not_of(' '));
   const std::size_t exponent = text.find('E');
   std::string mantissa = text.substr(0, exponent);

@@ -17,7 +17,8 @@ std::string columnName(int column);
 // A figure with ten significant digits in `width`, or "undefined".
 std::string figureCell(const stats::Figure<double>& figure, int width = figureWidth);
 std::string countCell(std::int64_t count);
-// A value as a label: ten significant digits at most, trailing zeros dropped ("53.3", "2").
+// A value as a label: ten significant digits at most, as many as fit a figure's cell,
+// trailing zeros dropped ("53.3", "2").
 std::string valueLabel(double value);
 // A percent with two decimals ("33.33").
 std::string percentCell(double percent);

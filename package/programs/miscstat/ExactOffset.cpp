@@ -20,6 +20,11 @@ long double ExactOffset::origin() const {
   return decimal_ ? stats::decimalValue(exact_) : static_cast<long double>(value_);
 }
 
+long double originDifference(const ExactOffset& a, const ExactOffset& b) {
+  if (a.decimal_ && b.decimal_) return stats::decimalDifference(a.exact_, b.exact_);
+  return a.origin() - b.origin();
+}
+
 long double exactDifference(std::string_view textA, double a, std::string_view textB, double b) {
   const auto exactA = stats::parseDecimal(textA);
   const auto exactB = stats::parseDecimal(textB);

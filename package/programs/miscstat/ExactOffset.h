@@ -16,6 +16,8 @@ class ExactOffset {
   long double offsetOf(std::string_view text, double value);
   // The origin, to add back to a mean of the offsets.
   long double origin() const;
+  // a's origin - b's, exactly from the digits written where both were read so.
+  friend long double originDifference(const ExactOffset& a, const ExactOffset& b);
 
  private:
   bool set_ = false;
@@ -23,6 +25,8 @@ class ExactOffset {
   stats::DecimalNumber exact_{};
   double value_ = 0;
 };
+
+long double originDifference(const ExactOffset& a, const ExactOffset& b);
 
 // a - b taken exactly from the digits written where both can be, else from the values read.
 long double exactDifference(std::string_view textA, double a, std::string_view textB, double b);

@@ -14,11 +14,12 @@ namespace mibo::miscstat {
 
 namespace {
 
-// One tested column: the moments of each group's exact offsets from the column's first
-// valid value, so that the two means differ by exactly what the offsets do.
+// One tested column: the moments of each group's exact offsets from the group's own first
+// valid value, so that each mean keeps its digits however far apart the groups lie; the two
+// origins differ by their exact decimal difference.
 struct Tested {
   int column = 0;
-  ExactOffset offset;
+  ExactOffset offsets[2];
   stats::Moments<double> groups[2];
 };
 
@@ -36,7 +37,7 @@ struct Comparison {
 stats::Figure<double> groupMean(const Tested& t, int g) {
   const auto m = stats::mean(t.groups[g]);
   if (!m.defined()) return m;
-  return stats::finiteFigure<double>(t.offset.origin() + static_cast<long double>(m.value));
+  return stats::finiteFigure<double>(t.offsets[g].origin() + static_cast<long double>(m.value));
 }
 
 stats::Figure<double> standardError(const stats::Moments<double>& m) {
@@ -53,8 +54,9 @@ Comparison compare(const Tested& t) {
   c.defined = true;
   const long double na = static_cast<long double>(a.count);
   const long double nb = static_cast<long double>(b.count);
-  c.difference =
-      a.mean + static_cast<long double>(a.origin) - b.mean - static_cast<long double>(b.origin);
+  c.difference = originDifference(t.offsets[0], t.offsets[1]) +
+                 ((a.mean + static_cast<long double>(a.origin)) -
+                  (b.mean + static_cast<long double>(b.origin)));
   const long double df = na + nb - 2;
   const long double pooled = (a.m2 + b.m2) / df;
   c.studentSe = std::sqrt(pooled * (1 / na + 1 / nb));
@@ -93,7 +95,7 @@ Problems writeGroupTest(const Request& request, formats::LineSource& source,
       if (missingAt(reader, t.column)) continue;
       const double v = valueAt(reader, t.column);
       stats::addValue(t.groups[group],
-                      static_cast<double>(t.offset.offsetOf(textAt(reader, t.column), v)));
+                      static_cast<double>(t.offsets[group].offsetOf(textAt(reader, t.column), v)));
     }
   });
 

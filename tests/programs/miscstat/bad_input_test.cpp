@@ -128,6 +128,27 @@ TEST(MiscstatBadInput, UndefinedFiguresOfTooFewOrEqualValuesAreWords) {
   EXPECT_TRUE(printsNoNonNumber(report.text + paired.text));
 }
 
+TEST(MiscstatBadInput, ValuesAtTheEndsOfTheRangeOfNumbersFitTheirCells) {
+  DataFolder folder;
+  const std::string path = folder.file("-9e-320 1e308\r\n-1.7e308 2\r\n4.9e-324 -1e-310\r\n");
+  for (const Analysis analysis : {Analysis::descriptives, Analysis::correlations,
+                                  Analysis::pairedTest, Analysis::frequencies}) {
+    const WrittenReport report = reportOn(path, requestOf(analysis, 2, {1, 2}));
+    EXPECT_TRUE(printsNoNonNumber(report.text)) << report.text;
+  }
+  Request request = requestOf(Analysis::groupTest, 2, {2});
+  request.groupColumn = 1;
+  request.groups[0] = {"-9e-320", -9e-320};
+  request.groups[1] = {"-1.7e308", -1.7e308};
+  const WrittenReport report = reportOn(path, request);
+  // Each group's mean is its value, however far apart the groups lie.
+  EXPECT_EQ(cellsAfter(report, "-8.9998998E-320", lineIndex(report, "Column 2")),
+            (std::vector<std::string>{"1", "1.000000000E+308", "undefined", "undefined"}));
+  EXPECT_EQ(cellsAfter(report, "-1.7E+308", lineIndex(report, "Column 2")),
+            (std::vector<std::string>{"1", "2.000000000", "undefined", "undefined"}));
+  EXPECT_TRUE(printsNoNonNumber(report.text)) << report.text;
+}
+
 TEST(MiscstatBadInput, AColumnThatDoesNotExistIsRefusedWhereItIsTyped) {
   struct Case {
     const char* reply;
