@@ -71,6 +71,8 @@ struct Reading {
   std::vector<int> enteredColumns{};  // parallel to stepLines
   std::vector<long> contrastLines{};  // parallel to section.contrasts
   std::vector<long> missingLines{};   // parallel to section.missing
+  long firstContentLine = 0;          // the first line that is neither blank nor a comment
+  int firstContentColumn = 0;
 
   void problem(long line, int column, std::string message) {
     problems.push_back({file, line, column, std::move(message)});
@@ -562,6 +564,7 @@ std::vector<Word> splitWords(std::string_view line, std::string& rest) {
 // Reads the statements up to the end of the source or to a DATA without a name.
 std::vector<Statement> readStatements(LineSource& source, Reading& reading) {
   std::vector<Statement> statements;
+  bool inRows = false;
   for (;;) {
     std::string_view line;
     long before = source.lineNumber();
@@ -578,6 +581,23 @@ std::vector<Statement> readStatements(LineSource& source, Reading& reading) {
     statement.rule = findRule(words[0].text);
     statement.line = source.lineNumber();
     statement.column = words[0].column;
+    if (reading.firstContentLine == 0) {
+      reading.firstContentLine = statement.line;
+      reading.firstContentColumn = statement.column;
+    }
+    bool wasInRows = inRows;
+    double ignored = 0;
+    inRows = statement.rule == nullptr &&
+             readDecimal(words[0].text, ignored) != NumberReading::notNumber;
+    if (inRows) {
+      // Rows where statements belong: told once for each run of them.
+      if (!wasInRows) {
+        reading.problem(statement.line, statement.column,
+                        "a row of numbers where a statement belongs: data rows follow a DATA "
+                        "line without a name");
+      }
+      continue;
+    }
     if (statement.rule == nullptr) {
       reading.problem(statement.line, statement.column,
                       quoted(words[0].text) + " is not a keyword of the analysis section");
@@ -662,7 +682,10 @@ SectionReading readControlSection(LineSource& source) {
   Reading reading{result.section, result.problems, source.name()};
   long firstLine = source.lineNumber() + 1;
   std::vector<Statement> statements = readStatements(source, reading);
-  if (statements.empty()) {
+  if (statements.empty() && reading.firstContentLine != 0) {
+    reading.problem(reading.firstContentLine, reading.firstContentColumn,
+                    "the analysis section must begin with ANALYSIS");
+  } else if (statements.empty()) {
     reading.problem(firstLine, 0, "the analysis section is empty: it must begin with ANALYSIS");
   } else if (statements.front().rule->read != readAnalysis) {
     reading.problem(statements.front().line, statements.front().column,

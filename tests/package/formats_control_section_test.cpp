@@ -128,6 +128,17 @@ TEST(ControlSection, NamesEachProblemWithItsLineAndColumn) {
   const std::vector<BadSection> cases = {
       {"", {"1:0: the analysis section is empty: it must begin with ANALYSIS"}},
       {"* only a comment\n\n", {"1:0: the analysis section is empty: it must begin with ANALYSIS"}},
+      {"1 2 3\n4 5 6\n\n-7 8 9\n",
+       {"1:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name",
+        "1:1: the analysis section must begin with ANALYSIS"}},
+      {"FROB\n2 3\nDESIGN GS\n4 5\n",
+       {"1:1: \"FROB\" is not a keyword of the analysis section",
+        "2:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name",
+        "3:1: the analysis section must begin with ANALYSIS",
+        "4:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name"}},
       {"DESIGN GS\nANALYSIS ANOVA\n",
        {"1:1: the analysis section must begin with ANALYSIS",
         "2:1: ANALYSIS must be the first statement"}},
