@@ -60,7 +60,9 @@ class RecordingPrinter : public Printer {
   std::vector<std::vector<std::string>> jobs;
   bool jobOpen = false;
   bool failing = false;
+  bool lineOpen = false;  // a part was sent: the next part or line continues it
   void line(std::string_view text) override;
+  void part(std::string_view text) override;
   void endJob() override;
   std::vector<std::string> allLines() const;
 };

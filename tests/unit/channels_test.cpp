@@ -52,8 +52,8 @@ class CountingCalls : public SystemCalls {
     return result;
   }
   int duplicate(int fd) override { return keep(SystemCalls::duplicate(fd)); }
-  pid_t spawn(const char* file, char* const argv[], int stdinFd) override {
-    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd);
+  pid_t spawn(const char* file, char* const argv[], int stdinFd, int errorFd) override {
+    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd, errorFd);
   }
 
  private:
