@@ -11,7 +11,9 @@ namespace mibo {
 namespace {
 
 constexpr int linesPerScreenful = 22;
-// A line of the output is read, shown and printed in pieces of at most this many bytes.
+// A line of the output is shown a screenful at most at a time: 22 rows of 80 characters.
+constexpr std::size_t screenfulOfLine = linesPerScreenful * 80;
+// A line of the output is printed in pieces of at most this many bytes.
 constexpr std::size_t linePiece = 64 * 1024;
 constexpr std::string_view formFeedLine = "\f";
 constexpr std::string_view pauseText = "Press '^' (Shift 6) to stop, any other key to continue";
@@ -47,19 +49,20 @@ std::size_t unfinishedCharacterStart(std::string_view text) {
 }
 
 // Shows one line of the output that begins with `piece`, reading its further pieces until
-// `whole`; a character cut between two pieces is shown whole. A '^' typed while a line too
-// long for one piece goes by stops the display there: false.
-bool showLongLine(ShellState& state, std::string piece, bool whole) {
+// `whole`. Each piece is a screenful at most: when more of the line follows, the row is ended
+// and the pause asked for inside the line, where '^' stops the display (false). A character
+// cut between two pieces is shown whole with the later one.
+bool showLine(ShellState& state, std::string piece, bool whole) {
   Console& console = state.console;
   std::string next;
   while (!whole) {
-    whole = readLinePiece(state.channels, reviewChannel, next, linePiece);
+    whole = readLinePiece(state.channels, reviewChannel, next, screenfulOfLine);
     const std::size_t cut = unfinishedCharacterStart(piece);
     next.insert(0, piece, cut);  // the start of a character that `next` may end
     piece.resize(cut);
-    printText(console, piece);
+    printLine(console, piece);
+    if (pausePrompt(console, pauseText).text == stopKey) return false;
     piece.swap(next);
-    if (pollKey(console).text == stopKey) return false;
   }
   printLine(console, piece);
   return true;
@@ -75,11 +78,9 @@ bool displayOutput(ShellState& state) {
     openForReading(state.channels, state.block.outputName, reviewChannel);
     std::string piece;
     while (!atEnd(state.channels, reviewChannel)) {
-      const bool whole = readLinePiece(state.channels, reviewChannel, piece, linePiece);
+      const bool whole = readLinePiece(state.channels, reviewChannel, piece, screenfulOfLine);
       // A page break of the output is not shown, but it takes its place in the count.
-      if (!whole || piece != formFeedLine) {
-        if (!showLongLine(state, piece, whole)) break;
-      }
+      if ((!whole || piece != formFeedLine) && !showLine(state, piece, whole)) break;
       if (++lineCount == linesPerScreenful) {
         lineCount = 0;
         if (pausePrompt(console, pauseText).text == stopKey) break;

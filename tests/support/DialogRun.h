@@ -61,6 +61,8 @@ class RecordingPrinter : public Printer {
   bool jobOpen = false;
   bool failing = false;
   bool lineOpen = false;  // a part was sent: the next part or line continues it
+  std::string saying;     // what the printer says about a failure
+  std::string complaint() const override { return saying; }
   void line(std::string_view text) override;
   void part(std::string_view text) override;
   void endJob() override;
