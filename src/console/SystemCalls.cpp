@@ -46,9 +46,13 @@ int SystemCalls::execve(const char* path, char* const argv[], char* const envp[]
 
 pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd, int errorFd) {
   const std::string_view name(file);
-  const std::optional<std::string> path = name.find('/') != std::string_view::npos
-                                              ? std::optional<std::string>(name)
-                                              : findOnPath(name);
+  // A name holding '/' must be absolute: a relative one would run from the working folder.
+  std::optional<std::string> path;
+  if (name.find('/') == std::string_view::npos) {
+    path = findOnPath(name);
+  } else if (name.front() == '/') {
+    path = std::string(name);
+  }
   if (!path) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;

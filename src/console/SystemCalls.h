@@ -19,7 +19,8 @@ class SystemCalls {
   // Starts the program `file` (no shell) with `stdinFd` as its standard input, its errors
   // into `errorFd` (-1: discarded) and its output discarded, so that nothing it says reaches
   // the screen; -1 when it cannot be started. A `file` without '/' is looked up in the
-  // absolute folders of PATH only, and started by its absolute path.
+  // absolute folders of PATH only, and started by its absolute path; one with '/' must be
+  // absolute.
   virtual pid_t spawn(const char* file, char* const argv[], int stdinFd, int errorFd);
   virtual pid_t waitpid(pid_t pid, int* status, int options);
   // A pipe whose two ends are close-on-exec: fds[0] reads, fds[1] writes.
