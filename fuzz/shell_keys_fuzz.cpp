@@ -83,10 +83,10 @@ class ConfinedSystemCalls : public SystemCalls {
     fuzz::require(false, "an exec outside the launcher");
     return -1;
   }
-  pid_t spawn(const char*, char* const[], int stdinFd) override {
+  pid_t spawn(const char*, char* const[], int stdinFd, int errorFd) override {
     char program[] = "cat";
     char* argv[] = {program, nullptr};
-    return SystemCalls::spawn("cat", argv, stdinFd);
+    return SystemCalls::spawn("cat", argv, stdinFd, errorFd);
   }
 
  private:

@@ -11,6 +11,7 @@
 //   2 that were open on arrival, the block's excepted)
 //   (values with backslash escapes for \ TAB LF CR and \xHH for other control bytes).
 // MIBO_STANDIN_NOHANDBACK: set, it ends after showing what it got instead of handing back.
+// MIBO_STANDIN_FILLDESCRIPTORS: set, every descriptor below 100 is taken before handing back.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -91,11 +92,20 @@ class Screen {
   int rows_ = 0;
 };
 
-// Control characters made visible, so that a value always shows on one row.
+// Control characters made visible, so that a value always shows on one row. The C1 control
+// characters U+0080-U+009F (two bytes in UTF-8) command a terminal as well: "\uHHHH".
 std::string visible(std::string_view value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
   std::string shown;
-  for (unsigned char c : value) {
-    if (c == '\\') {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
+    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      shown += "\\u00";
+      shown += digits[next >> 4];
+      shown += digits[next & 15];
+      ++i;
+    } else if (c == '\\') {
       shown += "\\\\";
     } else if (c == '\t') {
       shown += "\\t";
@@ -104,7 +114,6 @@ std::string visible(std::string_view value) {
     } else if (c == '\r') {
       shown += "\\r";
     } else if (c < 0x20 || c == 0x7f) {
-      static constexpr char digits[] = "0123456789ABCDEF";
       shown += "\\x";
       shown += digits[c >> 4];
       shown += digits[c & 15];
@@ -356,6 +365,14 @@ void waitForEnter(Screen& screen) {
   screen.rowEndedByTerminal();  // the echoed Enter took the cursor to the next row
 }
 
+// Every free descriptor below the block's taken, so that whatever the hand-back opens next
+// lands on the block's own descriptor.
+void fillDescriptors() {
+  for (int fd = 3; fd < package::blockDescriptor; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", O_RDONLY);  // the lowest free: fd
+  }
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -400,6 +417,7 @@ int main(int, char** argv) {
   // The screen now shows the terminal's own colours, which the shell takes as 7 on 0.
   const int border = arrival.received.block.console ? arrival.received.block.console->border : 0;
   back.console = package::Console{7, 0, border, std::min(screen.rowsUsed() + 1, 25), 1};
+  if (std::getenv("MIBO_STANDIN_FILLDESCRIPTORS") != nullptr) fillDescriptors();
   const std::string reason = package::handBack(back);
   std::cout << " Mibo could not be started again: " << reason << "\r\n";
   return 1;

@@ -323,7 +323,9 @@ inline std::optional<std::string> findProgram(std::string_view name) {
     while (start <= text.size()) {
       std::size_t end = text.find(':', start);
       if (end == std::string_view::npos) end = text.size();
-      if (end > start) folders.emplace_back(text.substr(start, end - start));
+      // Only absolute entries: an empty or relative one would name the working folder,
+      // which holds the user's files, not the package.
+      if (end > start && text[start] == '/') folders.emplace_back(text.substr(start, end - start));
       start = end + 1;
     }
   }
@@ -360,12 +362,20 @@ inline std::string handBack(const Block& block) {
     ::close(file);
     return reason;
   }
+  // The file may have landed on descriptor 100 itself: dup2 then changes nothing and the
+  // descriptor would stay close-on-exec.
+  if (file == blockDescriptor && ::fcntl(file, F_SETFD, 0) != 0) {
+    const std::string reason =
+        std::string("cannot lay out descriptor 100: ") + std::strerror(errno);
+    ::close(file);
+    return reason;
+  }
   std::string name("mibo");
   char* argv[] = {name.data(), nullptr};
   ::execve(shell->c_str(), argv, environ);
   const std::string reason = "cannot start " + *shell + ": " + std::strerror(errno);
   ::close(blockDescriptor);
-  ::close(file);
+  if (file != blockDescriptor) ::close(file);
   return reason;
 }
 

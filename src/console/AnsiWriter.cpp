@@ -188,6 +188,7 @@ void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last
     putCell(screen, row, column);
     ++column;
   }
+  sendWhenFull();
 }
 
 void AnsiWriter::blankRow(int row) {
@@ -208,6 +209,7 @@ void AnsiWriter::scrolled(const Screen& screen) {
   // would cost more than it saves); the new bottom row is known blank.
   std::fill(shownKnown_.begin(), shownKnown_.begin() + scrollingRows - 1, false);
   blankRow(scrollingRows);
+  sendWhenFull();
 }
 
 void AnsiWriter::cleared(const Screen& screen) {
@@ -281,6 +283,10 @@ void AnsiWriter::showTooSmall() {
   buffer_ += windowTooSmallText.substr(
       0, std::min<std::size_t>(windowTooSmallText.size(), static_cast<std::size_t>(columns_)));
   forget();
+}
+
+void AnsiWriter::sendWhenFull() {
+  if (buffer_.size() >= pendingBound) send();
 }
 
 void AnsiWriter::send() {

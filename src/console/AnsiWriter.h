@@ -39,10 +39,13 @@ inline constexpr std::string_view windowTooSmallText = "Please enlarge the windo
 // 1-24 scroll in the terminal's own scrolling region, so that row 25 never moves; row 25
 // shows only on a terminal of at least 25 rows. It keeps track of the terminal's cursor
 // and colours, and sends a move or a colour change only where the next cells need one.
-// Nothing goes out before `flush`.
+// What is drawn goes out at `flush`, or as soon as `pendingBound` bytes of it wait, so that a
+// long stretch of output shows as it is made and costs no more memory than that.
 class AnsiWriter : public Display {
  public:
   AnsiWriter(ByteSink& sink, int rows, int columns);
+
+  static constexpr std::size_t pendingBound = 64 * 1024;
 
   void cellsWritten(const Screen& screen, int row, int first, int last) override;
   void scrolled(const Screen& screen) override;
@@ -84,6 +87,7 @@ class AnsiWriter : public Display {
   void blankRow(int row);
   void useColours(int fg, int bg);
   void showTooSmall();
+  void sendWhenFull();
   void send();
 
   ByteSink& sink_;

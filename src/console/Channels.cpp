@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "console/Failure.h"
@@ -72,13 +74,27 @@ int openDescriptor(ChannelTable& table, const std::string& path, int flags) {
   return fd;
 }
 
+// What an opened output is written as. A FIFO is refused: a reader that stops would hold the
+// shell up for ever. A terminal, whatever its name, is written through the console as CON is,
+// so that no byte of the text reaches it raw.
+ChannelDevice writtenDevice(ChannelTable& table, int fd, const std::string& path) {
+  struct stat info;
+  const bool usable = ::fstat(fd, &info) == 0 && !S_ISFIFO(info.st_mode) &&
+                      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+  if (!usable) {
+    closeDescriptor(*table.system, fd);
+    throw Failure("not a file to write: " + path);
+  }
+  return ::isatty(fd) == 1 ? ChannelDevice::console : ChannelDevice::file;
+}
+
 // A pipe into a newly started `lp`; gives back the writing end and the pid.
 std::pair<int, pid_t> startPrinter(SystemCalls& system) {
   int fds[2];
   if (system.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
   char program[] = "lp";
   char* argv[] = {program, nullptr};
-  pid_t pid = system.spawn("lp", argv, fds[0]);
+  pid_t pid = system.spawn("lp", argv, fds[0], -1);
   closeDescriptor(system, fds[0]);
   if (pid <= 0) {
     closeDescriptor(system, fds[1]);
@@ -202,10 +218,9 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
     }
     case DeviceName::none: {
       std::string path = resolvedPath(name);
-      opened.device = ChannelDevice::file;
       // Without waiting: a FIFO that nothing reads fails here instead of holding the shell up.
       opened.fd = openDescriptor(table, path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
-      ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
+      opened.device = writtenDevice(table, opened.fd, path);
       opened.hostPath = path;
       break;
     }
@@ -213,7 +228,9 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
   entry = std::move(opened);
 }
 
-void readLine(ChannelTable& table, int channel, std::string& line) {
+namespace {
+
+void readWholeLine(ChannelTable& table, int channel, std::string& line) {
   Channel& entry = channelFor(table, channel);
   if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
   std::size_t searched = 0;  // bytes of the unread part known to hold no line feed
@@ -241,6 +258,61 @@ void readLine(ChannelTable& table, int channel, std::string& line) {
   }
 }
 
+}  // namespace
+
+void readLine(ChannelTable& table, int channel, std::string& line) {
+  try {
+    readWholeLine(table, channel, line);
+  } catch (const std::bad_alloc&) {
+    // A line too long for the memory there is: the channel stays open after it.
+    std::string().swap(line);
+    skipLine(table, channel);
+    throw Failure("a line too long to hold");
+  }
+}
+
+bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::size_t most) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
+  most = std::max<std::size_t>(most, 2);
+  for (;;) {
+    const std::string_view rest(entry.buffer.data() + entry.bufferStart, unread(entry));
+    // A line feed right after `most` bytes still ends this piece's line.
+    const std::size_t feed = rest.substr(0, most + 1).find('\n');
+    if (feed != std::string_view::npos) {
+      const std::size_t length = feed > 0 && rest[feed - 1] == '\r' ? feed - 1 : feed;
+      if (length <= most) {
+        piece.assign(rest.substr(0, length));
+        entry.bufferStart += feed + 1;
+        entry.midLine = false;
+        return true;
+      }
+    }
+    if (rest.size() > most) {
+      // A carriage return at the cut may begin the line end: it waits for the next piece.
+      const std::size_t length = rest[most - 1] == '\r' ? most - 1 : most;
+      piece.assign(rest.substr(0, length));
+      entry.bufferStart += length;
+      entry.midLine = true;
+      return false;
+    }
+    if (!fill(table, entry)) {
+      if (unread(entry) == 0 && !entry.midLine) throw Failure("no line left");
+      piece.assign(entry.buffer, entry.bufferStart);
+      entry.buffer.clear();
+      entry.bufferStart = 0;
+      entry.midLine = false;
+      return true;
+    }
+  }
+}
+
+std::string readNameLine(ChannelTable& table, int channel) {
+  std::string name;
+  if (!readLinePiece(table, channel, name, longestHostPath + 1)) skipLine(table, channel);
+  return name;
+}
+
 std::string readLine(ChannelTable& table, int channel) {
   std::string line;
   readLine(table, channel, line);
@@ -250,7 +322,8 @@ std::string readLine(ChannelTable& table, int channel) {
 void skipLine(ChannelTable& table, int channel) {
   Channel& entry = channelFor(table, channel);
   if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
-  bool begun = false;  // some of the line was read already
+  bool begun = entry.midLine;  // some of the line was read already
+  entry.midLine = false;
   for (;;) {
     const char* rest = entry.buffer.data() + entry.bufferStart;
     const std::size_t size = unread(entry);

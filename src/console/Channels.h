@@ -27,6 +27,7 @@ struct Channel {
   std::string buffer;     // reading: read ahead; writing: not yet written
   std::size_t bufferStart = 0;
   bool endOfFile = false;  // reading: nothing more comes from the descriptor
+  bool midLine = false;    // reading: a piece of the current line was given out already
   std::string hostPath;    // the file it names on this machine (for diagnostics and tests)
 };
 
@@ -50,6 +51,14 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel);
 std::string readLine(ChannelTable& table, int channel);
 // The same into `line`, whose storage is used again (no allocation per line in a loop).
 void readLine(ChannelTable& table, int channel, std::string& line);
+// The next piece of the current line, at most `most` bytes (at least 2), into `piece`: true
+// when it ends the line (its line end read, or the end of the file), false when more of the
+// line follows. A line of any length costs no more memory than its pieces. Throws Failure
+// when no line is left; the channel stays open.
+bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::size_t most);
+// The next line when it names a file: a line longer than any name the host allows is cut
+// after that length (and so stays too long to be a valid file name); the rest is skipped.
+std::string readNameLine(ChannelTable& table, int channel);
 // Reads past the next line as readLine does, without keeping it (lines of any length cost
 // no copy). After a read error the part of the line read so far is gone.
 void skipLine(ChannelTable& table, int channel);

@@ -71,10 +71,13 @@ DeviceName deviceName(std::string_view name) {
 std::optional<std::string> hostPath(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
   if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
-  if (name.empty()) return std::nullopt;
+  if (name.empty() || name.size() > longestHostPath) return std::nullopt;
   std::string path(name);
+  std::size_t part = 0;  // the length of the path's current part
   for (char& c : path) {
     if (c == '\\') c = '/';
+    part = c == '/' ? 0 : part + 1;
+    if (part > longestHostPart) return std::nullopt;
   }
   return path;
 }

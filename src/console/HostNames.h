@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,12 @@ DeviceName deviceName(std::string_view name);
 
 // The host path a typed name denotes: "\" and "/" both separate directories; a drive
 // letter and colon name the one file system ("C:\DATA\X.CTL" is "/DATA/X.CTL", "C:X.CTL"
-// is "X.CTL"). Empty optional when the name is not valid (empty, or holding a NUL).
+// is "X.CTL"). Empty optional when the name is not valid: empty, holding a NUL, longer than
+// the host allows for a path (`longestHostPath`) or for one of its parts.
 std::optional<std::string> hostPath(std::string_view name);
+
+inline constexpr std::size_t longestHostPath = 4095;  // bytes, without the ending NUL
+inline constexpr std::size_t longestHostPart = 255;
 
 // The entry a host path refers to: itself when it exists; else the one entry of its
 // directory that matches when case is ignored; else itself (for creating). Empty optional

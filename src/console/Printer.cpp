@@ -2,11 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/Failure.h"
+#include "console/OwnDescriptor.h"
 #include "console/SystemCalls.h"
 #include "console/WriteAll.h"
 
@@ -20,6 +24,28 @@ constexpr std::string_view printerLineEnd = "\r\n";
 // Lines gather up to this much before they go down the pipe in one write.
 constexpr std::size_t sendChunk = 256 * 1024;
 constexpr int pipeSize = 1024 * 1024;
+// Of what `lp` says on its standard error, this much is read for its first line.
+constexpr std::size_t complaintRoom = 512;
+
+// A file for a job's `lp`'s standard error: lp never waits on it, as it could on a pipe that nobody
+// reads while the shell waits to write the job. -1 when none can be made.
+int makeErrorFile() {
+  int fd = ::memfd_create("mibo-lp-errors", MFD_CLOEXEC);
+  if (fd < 0) fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  return ownDescriptor(fd);
+}
+
+// The first line of the file, without its end and without control characters.
+std::string firstLine(int fd) {
+  std::string text(complaintRoom, '\0');
+  const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  text.resize(std::min(text.find_first_of("\r\n"), text.size()));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return text;
+}
 
 // One print job is one run of `lp` reading the job's lines from a pipe.
 class LpPrinter : public Printer {
@@ -44,6 +70,12 @@ class LpPrinter : public Printer {
     if (pending_.size() >= sendChunk) send();
   }
 
+  void part(std::string_view text) override {
+    if (pid_ <= 0) start();
+    pending_ += text;
+    if (pending_.size() >= sendChunk) send();
+  }
+
   void endJob() override {
     if (pid_ <= 0) return;
     send();
@@ -51,16 +83,21 @@ class LpPrinter : public Printer {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure("lp failed");
   }
 
+  std::string complaint() const override { return complaint_; }
+
  private:
   void start() {
     int fds[2];
     if (system_.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
     char program[] = "lp";
     char* argv[] = {program, nullptr};
-    pid_t pid = system_.spawn("lp", argv, fds[0]);
+    complaint_.clear();
+    errors_ = makeErrorFile();
+    pid_t pid = system_.spawn("lp", argv, fds[0], errors_);
     system_.close(fds[0]);
     if (pid <= 0) {
       system_.close(fds[1]);
+      closeErrors();
       throw Failure("cannot start lp");
     }
     fd_ = fds[1];
@@ -93,11 +130,20 @@ class LpPrinter : public Printer {
     } while (waited == -1 && errno == EINTR);
     fd_ = -1;
     pid_ = -1;
+    if (errors_ >= 0) complaint_ = firstLine(errors_);
+    closeErrors();
     return waited == -1 ? -1 : status;
+  }
+
+  void closeErrors() {
+    if (errors_ >= 0) ::close(errors_);
+    errors_ = -1;
   }
 
   SystemCalls& system_;
   std::string pending_;  // lines not yet sent
+  std::string complaint_;
+  int errors_ = -1;  // the job's `lp`'s standard error
   int fd_ = -1;
   pid_t pid_ = -1;
 };

@@ -6,6 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/ProgramSearch.h"
+
 extern char** environ;
 
 namespace mibo {
@@ -38,7 +44,16 @@ int SystemCalls::execve(const char* path, char* const argv[], char* const envp[]
   return ::execve(path, argv, envp);
 }
 
-pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd) {
+pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd, int errorFd) {
+  const std::string_view name(file);
+  // A name holding '/' must be absolute: a relative one would run from the working folder.
+  std::optional<std::string> path;
+  if (name.find('/') == std::string_view::npos) {
+    path = findOnPath(name);
+  } else if (name.front() == '/') {
+    path = std::string(name);
+  }
+  if (!path) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
@@ -51,17 +66,21 @@ pid_t SystemCalls::spawn(const char* file, char* const argv[], int stdinFd) {
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigset_t none;
   sigemptyset(&none);
   pid_t pid = -1;
   bool ready =
       posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO) == 0 &&
       posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0 &&
+      (errorFd >= 0
+           ? posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO)
+           : posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO)) == 0 &&
       posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
       posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
-  if (ready && posix_spawnp(&pid, file, &actions, &attributes, argv, environ) != 0) pid = -1;
+  if (ready && posix_spawn(&pid, path->c_str(), &actions, &attributes, argv, environ) != 0)
+    pid = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return ready ? pid : -1;

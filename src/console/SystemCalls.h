@@ -16,10 +16,12 @@ class SystemCalls {
   virtual int close(int fd);
   virtual int dup2(int from, int to);
   virtual int execve(const char* path, char* const argv[], char* const envp[]);
-  // Starts the program found on PATH as `file` (no shell) with `stdinFd` as its standard
-  // input and its output and errors discarded, so that nothing it says reaches the screen;
-  // -1 when it cannot be started.
-  virtual pid_t spawn(const char* file, char* const argv[], int stdinFd);
+  // Starts the program `file` (no shell) with `stdinFd` as its standard input, its errors
+  // into `errorFd` (-1: discarded) and its output discarded, so that nothing it says reaches
+  // the screen; -1 when it cannot be started. A `file` without '/' is looked up in the
+  // absolute folders of PATH only, and started by its absolute path; one with '/' must be
+  // absolute.
+  virtual pid_t spawn(const char* file, char* const argv[], int stdinFd, int errorFd);
   virtual pid_t waitpid(pid_t pid, int* status, int options);
   // A pipe whose two ends are close-on-exec: fds[0] reads, fds[1] writes.
   virtual int pipe(int fds[2]);

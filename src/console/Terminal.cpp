@@ -14,16 +14,19 @@
 #include <tuple>
 
 #include "console/Failure.h"
+#include "console/OwnDescriptor.h"
 
 namespace mibo {
 
 namespace {
 
-// Every signal whose default action ends the process, but SIGPIPE (held back around writes
-// instead) and the two that cannot be caught.
+// Every signal whose default action ends the process, but SIGXFSZ (ignored: a file that
+// reaches its size limit fails to be written, as on a full disk) and the two that cannot be
+// caught. SIGPIPE comes only from the screen's own output (standard output a pipe that was
+// closed): writes to the channels' pipes hold it back.
 constexpr std::array<int, 18> restoringSignals{
     SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,
-    SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2};
+    SIGTRAP, SIGSYS, SIGXCPU, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2};
 
 // What a signal handler needs to give the terminal back. A handler can reach nothing but
 // process-wide state, so this is the one such record; it is filled before any handler is
@@ -36,6 +39,7 @@ struct SignalRestore {
   int resizeFd = -1;
   std::array<struct sigaction, restoringSignals.size()> previous{};
   struct sigaction previousResize {};
+  struct sigaction previousFileSize {};
 };
 
 SignalRestore& signalRestore() {
@@ -64,6 +68,13 @@ void noteResize(int) {
   const char byte = 1;
   [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
   errno = savedErrno;
+}
+
+void ignoreFileSizeSignal(SignalRestore& state) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &state.previousFileSize);
 }
 
 termios rawMode(const termios& original) {
@@ -130,6 +141,7 @@ void Terminal::take() {
   if (::tcgetattr(input_, &original_) != 0) throw std::runtime_error("not a terminal");
   if (resizePipe_[0] < 0 && ::pipe2(resizePipe_, O_CLOEXEC | O_NONBLOCK) != 0)
     throw std::runtime_error("no pipe for size changes");
+  for (int& fd : resizePipe_) fd = ownDescriptor(fd);
 
   SignalRestore& state = signalRestore();
   state.inputFd = input_;
@@ -154,6 +166,7 @@ void Terminal::take() {
   resize.sa_flags = SA_RESTART;
   sigemptyset(&resize.sa_mask);
   ::sigaction(SIGWINCH, &resize, &state.previousResize);
+  ignoreFileSizeSignal(state);
 
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
@@ -207,17 +220,21 @@ void Terminal::restore() {
   for (std::size_t i = 0; i < restoringSignals.size(); ++i)
     ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
   ::sigaction(SIGWINCH, &state.previousResize, nullptr);
+  ::sigaction(SIGXFSZ, &state.previousFileSize, nullptr);
   taken_ = false;
 }
 
 void Terminal::release() {
   if (console_ != nullptr) writer_.flush(console_->screen);
   ::tcsetattr(input_, TCSANOW, &original_);
+  // The program started next finds SIGXFSZ as the shell found it.
+  ::sigaction(SIGXFSZ, &signalRestore().previousFileSize, nullptr);
 }
 
 void Terminal::retake() {
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
+  ignoreFileSizeSignal(signalRestore());
   writer_.forget();
   followSize();
 }

@@ -18,8 +18,10 @@ namespace mibo {
 // Taken, it is in raw mode: every key comes as typed (Ctrl+C and Ctrl+Z too), nothing is
 // echoed, and the mode changes never throw away keys typed ahead. It is given back in its
 // own mode, with the cursor shown, the attributes reset and the whole screen scrolling
-// again, when the shell ends, on SIGTERM, SIGHUP and SIGINT, and on a crash signal (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT), after which the signal takes its usual course.
+// again, when the shell ends, on SIGTERM, SIGHUP, SIGINT and SIGPIPE (the screen's output a
+// closed pipe), and on a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), after which
+// the signal takes its usual course. While it is taken SIGXFSZ is ignored, so that reaching
+// the file-size limit is a failed write; `release` gives SIGXFSZ back as it was found.
 //
 // A window smaller than 80 x 24 shows one line asking for a larger one; keys typed
 // meanwhile are kept, and no key is given out until the window is large enough and the

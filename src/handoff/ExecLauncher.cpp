@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ namespace mibo {
 namespace {
 
 constexpr int firstLaidOut = blockDescriptor;
+// How long the block's descriptor may stay silent before it is given up.
+constexpr int silenceMs = 1000;
 constexpr int lastLaidOut = channelDescriptor(highestChannel);
 
 bool insideLayout(int fd) {
@@ -121,7 +124,7 @@ ExecLauncher::ExecLauncher(SystemCalls& system, std::function<void()> releaseTer
 void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
                           const ConsoleLine& console, ChannelTable& channels) {
   const std::optional<std::string> path = findPackageProgram(program);
-  if (!path) throw Failure("no package program " + std::string(program));
+  if (!path) throw ProgramNotStarted(missingProgramLine(program));
   const std::string text = encodeBlock(block, console);
   if (text.size() > largestBlock) throw Failure("the hand-off block is too large");
 
@@ -163,22 +166,36 @@ void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
   closeLaidOut(system_, laidOut);
   ::close(blockFile);
   if (retakeTerminal_) retakeTerminal_();
-  throw Failure("cannot start " + *path + ": " + std::strerror(error));
+  throw ProgramNotStarted(std::string(program) + " could not be started: " + std::strerror(error));
 }
 
 Inherited readInheritedBlock(SystemCalls& system) {
   Inherited inherited;
   if (::fcntl(blockDescriptor, F_GETFD) < 0) return inherited;  // a fresh start
 
+  // Read to the end of the file, or to the end of a complete block (the console line is its
+  // last): a pipe whose writer stays, or a socket, may never end. A terminal holds no block,
+  // and its keys are the user's; a second of silence gives up.
   std::string text;
-  bool readable = true;
+  bool readable = ::isatty(blockDescriptor) == 0;
   char chunk[8192];
-  while (text.size() <= largestBlock) {
+  while (readable && text.size() <= largestBlock) {
+    pollfd waiting{blockDescriptor, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, silenceMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      readable = false;
+      break;
+    }
     const ssize_t got = system.read(blockDescriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) readable = false;
     if (got <= 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
+    if (text.back() == '\n') {
+      const std::optional<DecodedBlock> whole = decodeBlock(text);
+      if (whole && whole->console) break;
+    }
   }
   system.close(blockDescriptor);
 

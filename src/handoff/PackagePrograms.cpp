@@ -4,13 +4,18 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "console/ProgramSearch.h"
 
 namespace mibo {
 
 namespace {
+
+bool validProgramName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
 
 // The folder that holds the running executable.
 std::vector<std::string> executableFolder() {
@@ -21,23 +26,6 @@ std::vector<std::string> executableFolder() {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   return {slash == 0 ? std::string("/") : path.substr(0, slash)};
-}
-
-// The folders of PATH in order. Empty entries are left out: the working folder holds the
-// user's files, not the package.
-std::vector<std::string> pathFolders() {
-  std::vector<std::string> folders;
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return folders;
-  const std::string_view text(path);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(':', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) folders.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return folders;
 }
 
 // Where an installed package keeps its programs: PREFIX/libexec/mibo beside PREFIX/bin.
@@ -51,29 +39,32 @@ using FolderSource = std::vector<std::string> (*)();
 
 // Where the package's programs are looked for, in this order.
 constexpr std::array<FolderSource, 3> lookupOrder{executableFolder, installedProgramsFolder,
-                                                  pathFolders};
-
-bool isExecutableFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
+                                                  absolutePathFolders};
 
 }  // namespace
 
 std::optional<std::string> findPackageProgram(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
-    return std::nullopt;
-  }
+  if (!validProgramName(name)) return std::nullopt;
   for (FolderSource source : lookupOrder) {
     for (const std::string& folder : source()) {
-      std::string candidate = folder;
-      if (candidate.back() != '/') candidate += '/';
-      candidate += name;
-      if (isExecutableFile(candidate)) return candidate;
+      if (auto found = executableIn(folder, name)) return found;
     }
   }
   return std::nullopt;
+}
+
+std::string missingProgramLine(std::string_view name) {
+  const std::string shown(name);
+  if (validProgramName(name)) {
+    for (FolderSource source : lookupOrder) {
+      for (std::string folder : source()) {
+        if (folder.back() != '/') folder += '/';
+        struct stat status {};
+        if (::stat((folder + shown).c_str(), &status) == 0) return shown + " is not executable";
+      }
+    }
+  }
+  return shown + " was not found beside mibo, in ../libexec/mibo or on PATH";
 }
 
 }  // namespace mibo

@@ -19,8 +19,13 @@ inline constexpr std::string_view prepareProgram = "PREPARE.EXE";
 inline constexpr std::string_view entryProgram = "ENTRY.EXE";
 inline constexpr std::string_view shellProgram = "mibo";
 
-// Where a program of the package is: first the folder of the running `mibo`, then PATH.
-// Empty optional when no executable file of that exact name is found.
+// Where a program of the package is: first the folder of the running `mibo`, then
+// ../libexec/mibo from there, then the absolute folders of PATH. Empty optional when no
+// executable file of that exact name is found.
 std::optional<std::string> findPackageProgram(std::string_view name);
+// Why findPackageProgram found nothing, as one line naming the program: "NAME is not
+// executable" when a file of that name lies in one of the folders, else "NAME was not found
+// beside mibo, in ../libexec/mibo or on PATH".
+std::string missingProgramLine(std::string_view name);
 
 }  // namespace mibo

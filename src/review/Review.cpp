@@ -1,5 +1,7 @@
 #include "review/Review.h"
 
+#include <string>
+
 #include "console/Channels.h"
 #include "console/Console.h"
 #include "console/Replies.h"
@@ -35,10 +37,11 @@ bool askYes(Console& console, std::string_view prompt, std::string_view defaultL
   return letter == "Y" || letter == "y";
 }
 
-void reportReviewFailure(ShellState& state, std::string_view message) {
+void reportReviewFailure(ShellState& state, std::string_view message, std::string_view detail) {
   Console& console = state.console;
   printLine(console, "");
   printLine(console, message);
+  if (!detail.empty()) printLine(console, "     " + std::string(detail));
   printLine(console, "");
   printLine(console, "Press any key to continue");
   closeChannels(state.channels, {reviewChannel});

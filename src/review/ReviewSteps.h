@@ -16,9 +16,10 @@ inline constexpr int reviewChannel = 1;
 // takes `defaultLetter`, and only "Y" or "y" is a yes.
 bool askYes(Console& console, std::string_view prompt, std::string_view defaultLetter);
 
-// The message below what the screen shows, then an empty line, "Press any key to
-// continue" and a key; channel 1 is closed.
-void reportReviewFailure(ShellState& state, std::string_view message);
+// The message below what the screen shows (and `detail` on the next line, indented, when
+// there is one), then an empty line, "Press any key to continue" and a key; channel 1 is
+// closed.
+void reportReviewFailure(ShellState& state, std::string_view message, std::string_view detail = {});
 
 // The output on a cleared screen, 22 file lines at a time. False when it failed (reported).
 bool displayOutput(ShellState& state);

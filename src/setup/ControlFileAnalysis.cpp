@@ -40,7 +40,7 @@ Outcome controlFileAnalysis(ShellState& state) {
   selectFailurePath(state, FailurePath::reportMissingControlFile);
   openForReading(state.channels, state.block.controlName, controlChannel);
   selectFailurePath(state, FailurePath::reportIncompleteControlFile);
-  state.block.outputName = readLine(state.channels, controlChannel);
+  state.block.outputName = readNameLine(state.channels, controlChannel);
   if (state.mainChoice == 2) launchAnalysis(state);
 
   // Creating the output would empty the control file before the analysis reads it.

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int controlChannel = 1;
 constexpr int outputChannel = 3;
+// The header part is read and copied in pieces of at most this many bytes of a line.
+constexpr std::size_t linePiece = 64 * 1024;
 
 struct AnalysisProgram {
   std::int16_t choice;
@@ -52,13 +54,18 @@ class HeaderPartCopy {
       : channels_(channels),
         lineByLine_(channels.channels[outputChannel].device == ChannelDevice::console) {}
 
-  void add(std::string_view line) {
+  // A piece of a line; `whole`: the line ends with it.
+  void add(std::string_view piece, bool whole) {
     if (lineByLine_) {
-      writeLine(channels_, outputChannel, line);
+      if (whole) {
+        writeLine(channels_, outputChannel, piece);
+      } else {
+        writeText(channels_, outputChannel, piece);
+      }
       return;
     }
-    pending_ += line;
-    pending_ += "\r\n";  // the line end that writeLine gives a file or the printer
+    pending_ += piece;
+    if (whole) pending_ += "\r\n";  // the line end that writeLine gives a file or the printer
     if (pending_.size() >= pieceSize) flush();
   }
 
@@ -82,15 +89,21 @@ class HeaderPartCopy {
 void launchAnalysis(ShellState& state) {
   const AnalysisProgram& analysis = analysisProgram(state.mainChoice);
   HeaderPartCopy copy(state.channels);
+  bool lineStart = true;  // the next piece begins a line
   for (;;) {
+    bool whole = false;
     try {
-      state.replyText = readLine(state.channels, controlChannel);
+      whole = readLinePiece(state.channels, controlChannel, state.replyText, linePiece);
     } catch (const Failure&) {
       copy.flush();
       throw;
     }
-    if (isEndLine(state.replyText)) break;
-    if (analysis.copiesHeaderPart) copy.add(state.replyText);
+    if (lineStart && isEndLine(state.replyText)) {
+      if (!whole) skipLine(state.channels, controlChannel);
+      break;
+    }
+    if (analysis.copiesHeaderPart) copy.add(state.replyText, whole);
+    lineStart = whole;
   }
   copy.flush();
   handOff(state, analysis.program);

@@ -1,5 +1,7 @@
 #include "shell/Shell.h"
 
+#include <new>
+
 #include "console/Console.h"
 #include "console/Failure.h"
 #include "review/Review.h"
@@ -18,6 +20,8 @@ void reviewHandedBackOutput(ShellState& state) {
   try {
     reviewOutput(state);
   } catch (const Failure&) {
+    if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+  } catch (const std::bad_alloc&) {
     if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
   }
 }

@@ -1,5 +1,7 @@
 #include "shell/TopLoop.h"
 
+#include <new>
+
 #include "console/Console.h"
 #include "console/Failure.h"
 #include "shell/FailureReports.h"
@@ -37,6 +39,11 @@ int runLoop(ShellState& state, LoopEntry entry, MenuAction pending) {
     try {
       outcome = runRound(state, entry, pending);
     } catch (const Failure&) {
+      runFailurePath(state);
+      entry = LoopEntry::mainMenu;
+      continue;
+    } catch (const std::bad_alloc&) {
+      // Running out of memory abandons the action as any failure does.
       runFailurePath(state);
       entry = LoopEntry::mainMenu;
       continue;

@@ -196,6 +196,24 @@ TEST(ControlFileAnalysis, LineTwoEndGivesExactlyTheSixHeaderLines) {
   }
 }
 
+// Title lines longer than the pieces the copy reads them in arrive whole, line ends where
+// they were; an END line that long still ends the header part, and one that only holds
+// "END" further on does not.
+TEST(ControlFileAnalysis, LongTitleLinesAreCopiedWhole) {
+  const std::string longTitle = std::string(65535, 't') + "\r" + std::string(70000, 'u');
+  const std::string notEnd = std::string(65536, 'n') + "END";
+  const std::string longEnd = "END" + std::string(200000, 'e');
+  DialogRun run;
+  run.writeFile("A.CTL", crlfLines({"OUT.TXT", longTitle, notEnd, longEnd, "data"}));
+  ASSERT_EQ(run.run(keysFor(1, "A.CTL")), DialogRun::End::handedOff);
+  const std::vector<std::string> lines = fileLines(run.readFile("OUT.TXT"));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[6], longTitle);
+  EXPECT_EQ(lines[7], notEnd);
+  const auto controlSize = static_cast<long>(run.readFile("A.CTL").size());
+  EXPECT_EQ(channelOf(run.handOff(), 1)->offset, controlSize - 6);  // at "data"
+}
+
 TEST(ControlFileAnalysis, ControlFileWithLfLineEndsIsReadToTheLineAfterEnd) {
   DialogRun run;
   run.writeFile("A.CTL", "OUT.TXT\ntitle\nEND\ndata\n");

@@ -124,11 +124,11 @@ class FaultySystemCalls : public SystemCalls {
     exec = record;
     throw HandedOff{};
   }
-  pid_t spawn(const char*, char* const[], int stdinFd) override {
+  pid_t spawn(const char*, char* const[], int stdinFd, int errorFd) override {
     if (fails("spawn", "printer")) return -1;
     char program[] = "cat";
     char* argv[] = {program, nullptr};
-    return SystemCalls::spawn("cat", argv, stdinFd);
+    return SystemCalls::spawn("cat", argv, stdinFd, errorFd);
   }
   pid_t waitpid(pid_t pid, int* status, int options) override {
     const bool failing = fails("waitpid", "printer");

@@ -75,6 +75,49 @@ TEST(ReviewDisplay, PausesAfterEvery22FileLines) {
   }
 }
 
+// A line of three screenfuls (22 rows of 80 characters each): 3519 letters, a two-byte
+// character across the second screenful's end, then 79 more letters.
+const std::string longLine = std::string(3519, 'a') + "\xC3\xA9" + std::string(79, 'z');
+
+// A line counts once among the 22 lines of a screenful; the pause comes inside it after
+// each screenful of it too.
+TEST(ReviewDisplay, ALongLinePausesAfterEachScreenfulOfIt) {
+  ReviewRun run;
+  std::vector<std::string> lines = numberedLines(21);
+  lines.insert(lines.begin(), longLine);
+  run.writeFile("ANOVA.OUT", crlfLines(lines));
+  run.run("\rxxx");
+  EXPECT_EQ(run.trace.count(pauseText), 3);
+  EXPECT_EQ(run.trace.count(std::string(80, 'a')), 43);
+  EXPECT_EQ(run.trace.count("\xC3\xA9" + std::string(79, 'z')), 1);  // the character whole
+  EXPECT_EQ(run.trace.count(numbered(21)), 1);
+  EXPECT_EQ(run.asked(), printQuestion);
+}
+
+TEST(ReviewDisplay, ACaretInsideALongLineStopsTheDisplay) {
+  ReviewRun run;
+  run.writeFile("ANOVA.OUT", crlfLines({longLine, "after the long line"}));
+  run.run("\rx^");
+  EXPECT_EQ(run.trace.count(pauseText), 2);
+  EXPECT_EQ(run.trace.count("\xC3\xA9" + std::string(79, 'z')), 0);
+  EXPECT_EQ(run.trace.count("after the long line"), 0);
+  EXPECT_EQ(run.asked(), printQuestion);
+  EXPECT_FALSE(isOpen(run.state.channels, 1));
+}
+
+// Longer than the pieces that printing reads.
+const std::string printedLine = std::string(200000, 'p') + "\r" + std::string(70000, 'q');
+
+TEST(ReviewPrint, ALongLineIsPrintedWhole) {
+  ReviewRun run;
+  const std::vector<std::string> lines{printedLine, "short", printedLine};
+  run.writeFile("ANOVA.OUT", crlfLines(lines) + printedLine);  // the last without a line end
+  run.run("n\ry\r");
+  EXPECT_EQ(
+      run.printer.jobs,
+      (std::vector<std::vector<std::string>>{{printedLine, "short", printedLine, printedLine}}));
+}
+
 TEST(ReviewDisplay, TheScreenfulAndThePrintingQuestionBelowIt) {
   {
     ReviewRun run;
@@ -340,6 +383,15 @@ TEST(ReviewFailures, AreReportedThenTheMainMenuFollowsAKey) {
        [&](ReviewRun& run) {
          run.writeFile("ANOVA.OUT", outputLines);
          run.printer.failing = true;
+       }},
+      {"a printer that fails and says why",
+       "n\ry\r",
+       {std::string(printQuestion) + " y", "", "     The printer could not print the output.",
+        "     lp: The printer or class does not exist.", "", std::string(anyKey)},
+       [&](ReviewRun& run) {
+         run.writeFile("ANOVA.OUT", outputLines);
+         run.printer.failing = true;
+         run.printer.saying = "lp: The printer or class does not exist.";
        }},
       {"a missing control file",
        "n\rn\r\r",

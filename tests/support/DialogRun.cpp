@@ -127,12 +127,23 @@ void RecordingPrinter::line(std::string_view text) {
     jobs.emplace_back();
     jobOpen = true;
   }
-  jobs.back().emplace_back(text);
+  if (lineOpen) {
+    jobs.back().back() += text;
+  } else {
+    jobs.back().emplace_back(text);
+  }
+  lineOpen = false;
+}
+
+void RecordingPrinter::part(std::string_view text) {
+  line(text);
+  lineOpen = true;
 }
 
 void RecordingPrinter::endJob() {
   const bool wasOpen = jobOpen;
   jobOpen = false;
+  lineOpen = false;
   if (failing && wasOpen) throw Failure("the printer fails");
 }
 

@@ -60,7 +60,11 @@ class RecordingPrinter : public Printer {
   std::vector<std::vector<std::string>> jobs;
   bool jobOpen = false;
   bool failing = false;
+  bool lineOpen = false;  // a part was sent: the next part or line continues it
+  std::string saying;     // what the printer says about a failure
+  std::string complaint() const override { return saying; }
   void line(std::string_view text) override;
+  void part(std::string_view text) override;
   void endJob() override;
   std::vector<std::string> allLines() const;
 };

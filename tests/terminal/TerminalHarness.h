@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -39,6 +40,8 @@ struct TerminalOptions {
   // Descriptors handed to the program: {descriptor here, number it gets there}. No other
   // descriptor above 2 reaches the program.
   std::vector<std::pair<int, int>> inheritedFds;
+  // Resource limits set in the program's process before it starts: {RLIMIT_..., bytes}.
+  std::vector<std::pair<int, rlim_t>> limits;
 };
 
 // Options that start `program` with `arguments`, everything else as by default. (Fields

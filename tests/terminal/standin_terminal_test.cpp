@@ -214,5 +214,44 @@ TEST(StandinPrograms, OthersShowWhatTheyGotAndHandBackWithNothingToReview) {
   }
 }
 
+// With every descriptor below 100 taken, the block's file for the hand-back lands on
+// descriptor 100 itself; it still reaches mibo.
+TEST(StandinPrograms, HandsBackTheBlockWhenItsFileLandsOnDescriptorOneHundred) {
+  StandinFolder folder("MISCSTAT.EXE");
+  TerminalOptions options = programOn(folder.programPath.string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_LOG", (folder.path / "log").string()},
+                         {"MIBO_STANDIN_NOWAIT", "1"},
+                         {"MIBO_STANDIN_FILLDESCRIPTORS", "1"}};
+  options.inheritedFds = {{folder.blockFile({"5", "", "", "", "T"}, {}), 100}};
+  TerminalHarness run(options);
+  folder.closeAll();
+  EXPECT_EQ(run.waitForExit(), 0);
+  const auto log = logEntries(folder.path / "log");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].at("block"), "received");
+  EXPECT_EQ(log[1].at("controlName"), "5");
+  EXPECT_EQ(log[1].at("otherDescriptors"), "");
+}
+
+// C1 control characters (U+0080-U+009F) in a name would command the terminal: an operating
+// system command between U+009D and U+009C retitles the window. They show as escapes.
+TEST(StandinPrograms, ShowsControlCharactersOfTheSecondSetAsEscapes) {
+  StandinFolder folder("MISCSTAT.EXE");
+  TerminalOptions options = programOn(folder.programPath.string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_NOWAIT", "1"}, {"MIBO_STANDIN_NOHANDBACK", "1"}};
+  options.inheritedFds = {
+      {folder.blockFile({"5", "\u009D0;TITLE\u009C\u009B2J", "", "", "T"}, {}), 100}};
+  TerminalHarness run(options);
+  folder.closeAll();
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_TRUE(run.waitForText("dataName      \"\\u009D0;TITLE\\u009C\\u009B2J\""))
+      << run.screenText();
+  for (std::string_view c1 : {"\u009D", "\u009C", "\u009B"}) {
+    EXPECT_EQ(run.output().find(c1), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace mibo::test

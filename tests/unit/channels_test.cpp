@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScratchFolder.h"
@@ -52,8 +53,8 @@ class CountingCalls : public SystemCalls {
     return result;
   }
   int duplicate(int fd) override { return keep(SystemCalls::duplicate(fd)); }
-  pid_t spawn(const char* file, char* const argv[], int stdinFd) override {
-    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd);
+  pid_t spawn(const char* file, char* const argv[], int stdinFd, int errorFd) override {
+    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd, errorFd);
   }
 
  private:
@@ -169,6 +170,57 @@ TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
     EXPECT_TRUE(isOpen(table, 1)) << c.what;  // a failed read leaves the channel open
     closeChannels(table, {1});
   }
+}
+
+// Read in pieces, the same cases give the same lines, and no piece is longer than asked.
+TEST_F(ChannelsTest, ReadsLinesInBoundedPieces) {
+  const std::string longLine(200000, 'L');
+  const std::string chunkMinusOne(64 * 1024 - 1, 'C');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"a last line without an end", "one\r\ntwo", {"one", "two"}},
+      {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+      {"a lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
+      {"CR LF at a piece's end", "abcdefg\r\nz", {"abcdefg", "z"}},
+      {"a lone CR at a piece's end", "abcdefg\rhijklmn", {"abcdefg\rhijklmn"}},
+      {"LF right after a full piece", "abcdefgh\nz\n", {"abcdefgh", "z"}},
+      {"a line longer than any read", longLine + "\r\nnext", {longLine, "next"}},
+      {"CR LF across two reads", chunkMinusOne + "\r\nz\r\n", {chunkMinusOne, "z"}},
+      {"a last line that ends with a whole piece", "abcdefghabcdefgh", {"abcdefghabcdefgh"}},
+  };
+  for (const std::size_t most : {std::size_t{8}, std::size_t{1000}}) {
+    for (const Case& c : cases) {
+      ScratchFolder::write("IN.TXT", c.bytes);
+      openForReading(table, "IN.TXT", 1);
+      std::vector<std::string> lines;
+      std::string piece;
+      std::string line;
+      while (!atEnd(table, 1)) {
+        const bool whole = readLinePiece(table, 1, piece, most);
+        EXPECT_LE(piece.size(), most) << c.what;
+        line += piece;
+        if (whole) lines.push_back(std::exchange(line, {}));
+      }
+      if (!line.empty()) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines) << c.what << ", pieces of " << most;
+      EXPECT_THROW(readLinePiece(table, 1, piece, most), Failure) << c.what;
+      closeChannels(table, {1});
+    }
+  }
+}
+
+// A line 1 too long to name a file is cut after the longest name, so it stays too long;
+// the next line is read whole after it.
+TEST_F(ChannelsTest, ANameLineIsCutAfterTheLongestName) {
+  ScratchFolder::write("IN.TXT", std::string(300000, 'N') + "\r\nnext\r\n");
+  openForReading(table, "IN.TXT", 1);
+  EXPECT_EQ(readNameLine(table, 1), std::string(4096, 'N'));
+  EXPECT_EQ(readLine(table, 1), "next");
 }
 
 TEST_F(ChannelsTest, AChannelOpensOnceUntilClosed) {

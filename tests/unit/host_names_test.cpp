@@ -51,6 +51,23 @@ TEST(HostPath, MapsSeparatorsAndDriveLetters) {
   for (const Case& c : cases) EXPECT_EQ(hostPath(c.name), c.path) << c.name;
 }
 
+// Longer than the host allows: 4095 bytes for a path, 255 for each of its parts.
+TEST(HostPath, ANameLongerThanTheHostAllowsIsNotValid) {
+  const std::string part(255, 'x');
+  std::string longPath;
+  for (int i = 0; i < 40; ++i) longPath += std::string(99, 'd') + "/";
+  longPath += std::string(95, 'f');  // 4095 bytes in all
+  struct Case {
+    std::string name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {part, true},     {part + "x", false},     {"DIR\\" + part + "x\\X", false},
+      {longPath, true}, {longPath + "y", false}, {std::string(1 << 20, 'z'), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hostPath(c.name).has_value(), c.valid) << c.name.size();
+}
+
 TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
   ScratchFolder folder;
   std::filesystem::create_directories("DATA/Sub");

@@ -132,6 +132,39 @@ TEST_F(PrinterTest, AMissingLpIsAFailure) {
   EXPECT_FALSE(isOpen(table, 3));
 }
 
+// PATH entries that name the working folder (empty, ".", relative) hold the user's files,
+// never the printer command.
+TEST_F(PrinterTest, AnLpAmongTheUsersFilesNeverRuns) {
+  installLp(true, 0);
+  ScratchFolder::write(folder.path() / "lp", "#!/bin/sh\ncat >> '" + jobs().string() + "'\n");
+  std::filesystem::permissions(folder.path() / "lp", std::filesystem::perms::owner_all);
+  for (const char* path : {"", ":/nonexistent", "/nonexistent::", ".", "bin", "./bin"}) {
+    SCOPED_TRACE(path);
+    PathSetting relativeOnly(path);
+    EXPECT_THROW(printerLine(*printer, "line"), Failure);
+    ChannelTable table;
+    table.system = &realSystemCalls();
+    EXPECT_THROW(openForWriting(table, "PRN", 3), Failure);
+  }
+  EXPECT_FALSE(std::filesystem::exists(jobs()));
+}
+
+TEST_F(PrinterTest, AFailingLpSaysWhyInTheFirstLineOfItsErrors) {
+  std::filesystem::create_directories(bin());
+  ScratchFolder::write(bin() / "lp",
+                       "#!/bin/sh\ncat > /dev/null\n"
+                       "printf 'lp: The printer or class does not exist.\\r\\nsecond line\\n' >&2\n"
+                       "exit 1\n");
+  std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
+  printerLine(*printer, "line");
+  EXPECT_THROW(printer->endJob(), Failure);
+  EXPECT_EQ(printer->complaint(), "lp: The printer or class does not exist.");
+  installLp(true, 0);  // the next job succeeds and has nothing to say
+  printerLine(*printer, "line");
+  printer->endJob();
+  EXPECT_EQ(printer->complaint(), "");
+}
+
 TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
   installLp(true, 0);
   ChannelTable table;
