@@ -24,9 +24,10 @@ void moveCursor(Console& console, int row, int column);
 // Sets foreground, background and border. The real screen shows any of the 16 colours, so
 // this never fails here; the callers would ignore a failure anyway.
 void setColours(Console& console, int foreground, int background, int border);
-// Prints at the cursor; "\r" and "\n" end the row, a tab moves to column 8k+1, any other
-// character takes one cell. Text past column 80 wraps (deferred); past row 24 it scrolls.
-// Bytes that are not valid UTF-8 show as their code page 437 characters.
+// Prints at the cursor; "\r" ends the row, a tab moves to column 8k+1, any other character
+// (a line feed too) takes one cell. Text past column 80 wraps (deferred); past row 24 it
+// scrolls. A text that is valid UTF-8 shows as UTF-8; any other text shows every byte as
+// its code page 437 character.
 void printText(Console& console, std::string_view text);
 void printLine(Console& console, std::string_view text);
 // Spaces up to `column`; nothing when there already; past it: that column of the next row.
