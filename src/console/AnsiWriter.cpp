@@ -116,8 +116,8 @@ void AnsiWriter::moveTo(int row, int column) {
   pendingWrap_ = false;
 }
 
-void AnsiWriter::useColours(int fg, int bg) {
-  if (fg == fg_ && bg == bg_) return;
+void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
+  if (!screen.ownColours || (fg == fg_ && bg == bg_)) return;
   buffer_ += "\x1b[";
   if (fg != fg_) appendNumber(buffer_, foregroundCode(fg));
   if (fg != fg_ && bg != bg_) buffer_ += ';';
@@ -148,7 +148,7 @@ void AnsiWriter::putCell(const Screen& screen, int row, int column) {
   moveTo(row, column);
   const Cell& cell = screen.at(row, column);
   const char32_t ch = shownInOneCell(cell.ch);
-  useColours(cell.fg, cell.bg);
+  useColours(screen, cell.fg, cell.bg);
   appendUtf8(buffer_, ch);
   shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
   if (column >= columns_) {
@@ -202,7 +202,7 @@ void AnsiWriter::scrolled(const Screen& screen) {
   // A line feed on the last row of the scrolling region moves rows 1-24 up; the new row is
   // blanked in the colours in use (the terminal's background colour erase).
   moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
-  useColours(screen.fg, screen.bg);
+  useColours(screen, screen.fg, screen.bg);
   buffer_ += '\n';
   // The rows that moved up are no longer followed (copying them for each line scrolled
   // would cost more than it saves); the new bottom row is known blank.
@@ -212,7 +212,7 @@ void AnsiWriter::scrolled(const Screen& screen) {
 
 void AnsiWriter::cleared(const Screen& screen) {
   if (!fits()) return;
-  useColours(screen.fg, screen.bg);
+  useColours(screen, screen.fg, screen.bg);
   if (rows_ == scrollingRows) {
     buffer_ += "\x1b[2J";
   } else {
@@ -266,7 +266,7 @@ void AnsiWriter::resize(const Screen& screen, int rows, int columns) {
 
 void AnsiWriter::redraw(const Screen& screen) {
   if (!fits()) return;
-  buffer_ += "\x1b[0m";
+  if (screen.ownColours) buffer_ += "\x1b[0m";
   buffer_ += scrollingRegion;
   buffer_ += "\x1b[2J";
   forget();

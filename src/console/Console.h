@@ -20,6 +20,8 @@ struct Console {
 // Blanks rows 1-24 in the current background and puts the cursor at row 1, column 1.
 // Row 25 is left as it is: the main menu erases it itself after every reply.
 void clearScreen(Console& console);
+// Blanks row 25 in the current colours; the cursor stays where it is.
+void clearNoticeRow(Console& console);
 void moveCursor(Console& console, int row, int column);
 // Sets foreground, background and border. The real screen shows any of the 16 colours, so
 // this never fails here; the callers would ignore a failure anyway.

@@ -66,6 +66,12 @@ void noteResize(int) {
   errno = savedErrno;
 }
 
+// The whole window scrolls again, the cursor kept where it is (the region's reset homes it).
+constexpr std::string_view keepCursorWholeRegion =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+
 termios rawMode(const termios& original) {
   termios raw = original;
   ::cfmakeraw(&raw);
@@ -212,13 +218,14 @@ void Terminal::restore() {
 
 void Terminal::release() {
   if (console_ != nullptr) writer_.flush(console_->screen);
+  sink_.write(keepCursorWholeRegion);
   ::tcsetattr(input_, TCSANOW, &original_);
 }
 
 void Terminal::retake() {
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
-  writer_.forget();
+  writer_.take();
   followSize();
 }
 

@@ -40,10 +40,11 @@ class Terminal : public Keyboard {
   void attach(Console& console);
   // Everything written out, then the terminal given back in its usual state.
   void restore();
-  // Before another program takes over: everything written out, then only the mode given
-  // back; what the screen shows, the cursor and the colours stay for that program.
+  // Before another program takes over: everything written out, the whole window scrolling
+  // again and the mode given back; what the screen shows, the cursor and the colours stay
+  // for that program.
   void release();
-  // The other program did not start: raw mode again.
+  // The other program did not start: raw mode and the scrolling region again.
   void retake();
 
   std::optional<Key> pollKey() override;

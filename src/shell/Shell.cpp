@@ -29,6 +29,8 @@ int startUp(ShellState& state) {
   selectFailurePath(state, FailurePath::startScreen);
   if (!state.block.outputName.empty()) return runTopLoop(state, LoopEntry::mainMenu);
   setColours(state.console, 15, 9, 11);
+  // Nothing that a previous program left on row 25 shows beside the notice.
+  clearNoticeRow(state.console);
   return runTopLoop(state, LoopEntry::startScreen);
 }
 
