@@ -229,8 +229,10 @@ void Terminal::retake() {
   followSize();
 }
 
-void Terminal::readInput(int timeoutMs) {
-  std::array<pollfd, 2> fds{{{input_, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
+// One byte at a time: nothing is read past the key that a reply needs, so that the keys
+// typed after it stay in the terminal for whoever reads next (a program handed over to).
+void Terminal::readInput(int timeoutMs, bool wantKeys) {
+  std::array<pollfd, 2> fds{{{wantKeys ? input_ : -1, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
   if (fds[1].revents != 0) {
     char drain[64];
@@ -241,7 +243,7 @@ void Terminal::readInput(int timeoutMs) {
   if (fds[0].revents & POLLNVAL) {
     endOfInput_ = true;
   } else if (fds[0].revents != 0) {
-    char buffer[4096];
+    char buffer[1];
     const ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)),
@@ -306,7 +308,9 @@ Key Terminal::waitKey() {
           *deadline - std::chrono::steady_clock::now());
       timeout = static_cast<int>(std::max<long>(0, left.count()));
     }
-    readInput(timeout);
+    // A window too small gives out no key: the keys waiting already are kept for it, and
+    // no more are read meanwhile.
+    readInput(timeout, writer_.fits() || keys_.empty());
   }
 }
 

@@ -53,9 +53,9 @@ class Terminal : public Keyboard {
   AnsiWriter& writer() { return writer_; }
 
  private:
-  // Reads what the terminal sends, waiting at most `timeoutMs` (-1: until something comes);
-  // follows size changes.
-  void readInput(int timeoutMs);
+  // Reads one byte of what the terminal sends, waiting at most `timeoutMs` (-1: until
+  // something comes); follows size changes. Without `wantKeys`, only size changes.
+  void readInput(int timeoutMs, bool wantKeys = true);
   void decodeWaitingKeys();
   void followSize();
   std::optional<Key> nextKey();
