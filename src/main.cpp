@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
   try {
     if (inherited.kind == InheritedKind::invalid) {
       printText(state.console, invalidBlockText);
-      waitForKey(state.console);
+      try {
+        waitForKey(state.console);
+      } catch (const Interrupted&) {
+        // as any other key: the shell starts afresh
+      }
       printLine(state.console, "");
     }
     status = runShell(state);

@@ -60,7 +60,9 @@ Key pollKey(Console& console) {
 Key waitForKey(Console& console) {
   if (console.display != nullptr) console.display->flush(console.screen);
   if (console.keyboard == nullptr) throw EndOfInput{};
-  return console.keyboard->waitKey();
+  Key key = console.keyboard->waitKey();
+  if (key.text == interruptKey) throw Interrupted{};
+  return key;
 }
 
 Key pausePrompt(Console& console, std::string_view text) {

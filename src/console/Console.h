@@ -42,7 +42,11 @@ void printNumber(Console& console, float value);
 std::string readReply(Console& console, std::string_view prompt = {});
 // A waiting key, or the empty key (text and sequence empty) when none waits.
 Key pollKey(Console& console);
-// Waits for one key; nothing is echoed.
+// Ctrl+C.
+inline constexpr std::string_view interruptKey = "\x03";
+
+// Waits for one key; nothing is echoed. Ctrl+C throws Interrupted instead, at every prompt
+// (the replies and the pauses all wait here).
 Key waitForKey(Console& console);
 // Row 24: the prompt, one key, the erasure; gives back the key.
 Key pausePrompt(Console& console, std::string_view text);

@@ -14,11 +14,16 @@ namespace {
 // A package program handed back with an output: review it before anything else is shown.
 // Review selects no failure path of its own; should one of its operations fail all the
 // same, the failure is reported by the path it selected (if any) and start-up goes on.
+// Ctrl+C gives review up; start-up goes on to the main menu.
 void reviewHandedBackOutput(ShellState& state) {
   try {
-    reviewOutput(state);
-  } catch (const Failure&) {
-    if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+    try {
+      reviewOutput(state);
+    } catch (const Failure&) {
+      if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+    }
+  } catch (const Interrupted&) {
+    abandonAction(state);
   }
 }
 
