@@ -36,7 +36,13 @@ struct SignalRestore {
   int resizeFd = -1;
   std::array<struct sigaction, restoringSignals.size()> previous{};
   struct sigaction previousResize {};
+  struct sigaction previousStop {};
+  struct sigaction previousContinue {};
 };
+
+// What the signal handlers write into the pipe that the key reading watches.
+constexpr char resizedNote = 'w';
+constexpr char continuedNote = 'c';
 
 SignalRestore& signalRestore() {
   static SignalRestore state;
@@ -59,10 +65,48 @@ void restoreOnSignal(int signal) {
   errno = savedErrno;
 }
 
+void note(char byte) {
+  [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
+}
+
 void noteResize(int) {
   const int savedErrno = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
+  note(resizedNote);
+  errno = savedErrno;
+}
+
+// Continued after a stop, whoever stopped the shell: the key reading takes the terminal
+// again and draws the screen anew.
+void noteContinue(int) {
+  const int savedErrno = errno;
+  note(continuedNote);
+  errno = savedErrno;
+}
+
+// Ctrl+Z, or SIGTSTP from outside: the terminal is given back, then the shell stops by the
+// signal's usual action. Once continued (or when the stop does not take, as in a process
+// group that no job control looks after) the handler is set again and the terminal taken
+// again by the key reading.
+void stopOnSignal(int signal) {
+  const int savedErrno = errno;
+  SignalRestore& state = signalRestore();
+  if (state.active) {
+    ::tcsetattr(state.inputFd, TCSANOW, &state.mode);
+    const std::string_view bytes = AnsiWriter::restoreSequence();
+    [[maybe_unused]] ssize_t written = ::write(state.outputFd, bytes.data(), bytes.size());
+  }
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  sigemptyset(&usual.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(signal, &usual, &ours);
+  sigset_t stopSignal;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, signal);
+  ::sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
+  ::raise(signal);
+  ::sigaction(signal, &ours, nullptr);
+  note(continuedNote);
   errno = savedErrno;
 }
 
@@ -160,6 +204,14 @@ void Terminal::take() {
   resize.sa_flags = SA_RESTART;
   sigemptyset(&resize.sa_mask);
   ::sigaction(SIGWINCH, &resize, &state.previousResize);
+  struct sigaction continued = resize;
+  continued.sa_handler = noteContinue;
+  ::sigaction(SIGCONT, &continued, &state.previousContinue);
+  struct sigaction stop = resize;
+  stop.sa_handler = stopOnSignal;
+  ::sigaction(SIGTSTP, &stop, &state.previousStop);
+  // A shell without job control has the shell ignore stops: they stay ignored.
+  if (state.previousStop.sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &state.previousStop, nullptr);
 
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
@@ -213,6 +265,8 @@ void Terminal::restore() {
   for (std::size_t i = 0; i < restoringSignals.size(); ++i)
     ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
   ::sigaction(SIGWINCH, &state.previousResize, nullptr);
+  ::sigaction(SIGCONT, &state.previousContinue, nullptr);
+  ::sigaction(SIGTSTP, &state.previousStop, nullptr);
   taken_ = false;
 }
 
@@ -236,8 +290,13 @@ void Terminal::readInput(int timeoutMs, bool wantKeys) {
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
   if (fds[1].revents != 0) {
     char drain[64];
-    while (::read(resizePipe_[0], drain, sizeof drain) > 0) {
+    bool continued = false;
+    for (ssize_t got; (got = ::read(resizePipe_[0], drain, sizeof drain)) > 0;) {
+      continued =
+          continued || std::string_view(drain, static_cast<std::size_t>(got)).find(continuedNote) !=
+                           std::string_view::npos;
     }
+    if (continued) takeAgain();
     followSize();
   }
   if (fds[0].revents & POLLNVAL) {
@@ -273,6 +332,24 @@ void Terminal::followSize() {
   }
 }
 
+void Terminal::takeAgain() {
+  if (!taken_) return;
+  const termios raw = rawMode(original_);
+  ::tcsetattr(input_, TCSANOW, &raw);
+  signalRestore().active = 1;
+  redraw();
+}
+
+void Terminal::redraw() {
+  std::tie(rows_, columns_) = windowSize(output_, input_);
+  if (console_ == nullptr) {
+    writer_.setSize(rows_, columns_);
+    writer_.take();
+  } else {
+    writer_.resize(console_->screen, rows_, columns_);
+  }
+}
+
 std::optional<Key> Terminal::nextKey() {
   if (lateReport_) {
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {
@@ -283,10 +360,21 @@ std::optional<Key> Terminal::nextKey() {
       }
     }
   }
-  if (!writer_.fits() || keys_.empty()) return std::nullopt;
-  Key key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  while (writer_.fits() && !keys_.empty()) {
+    Key key = std::move(keys_.front());
+    keys_.pop_front();
+    // Two keys belong to the terminal, not to the dialogs: Ctrl+Z suspends the shell and
+    // Ctrl+L draws the whole screen again.
+    if (key.text == suspendKey) {
+      if (console_ != nullptr) writer_.flush(console_->screen);
+      ::raise(SIGTSTP);
+    } else if (key.text == redrawKey) {
+      redraw();
+    } else {
+      return key;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<Key> Terminal::pollKey() {

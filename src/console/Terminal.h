@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "console/AnsiWriter.h"
@@ -21,9 +22,17 @@ namespace mibo {
 // again, when the shell ends, on SIGTERM, SIGHUP and SIGINT, and on a crash signal (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT), after which the signal takes its usual course.
 //
+// Ctrl+Z suspends the shell: the terminal is given back as at the end and the shell stops;
+// when it is continued (also after a stop from outside, SIGTSTP or SIGSTOP) the terminal is
+// taken again and the screen drawn anew from the model. Ctrl+L draws the whole screen
+// again. Neither reaches the dialogs as a key.
+//
 // A window smaller than 80 x 24 shows one line asking for a larger one; keys typed
 // meanwhile are kept, and no key is given out until the window is large enough and the
 // screen has been drawn again.
+inline constexpr std::string_view suspendKey = "\x1a";  // Ctrl+Z
+inline constexpr std::string_view redrawKey = "\x0c";   // Ctrl+L
+
 class Terminal : public Keyboard {
  public:
   Terminal(int inputFd, int outputFd);
@@ -53,6 +62,10 @@ class Terminal : public Keyboard {
   AnsiWriter& writer() { return writer_; }
 
  private:
+  // After a stop: raw mode again and the screen drawn anew from the model.
+  void takeAgain();
+  // The whole screen drawn again from the model (or the request for a larger window).
+  void redraw();
   // Reads one byte of what the terminal sends, waiting at most `timeoutMs` (-1: until
   // something comes); follows size changes. Without `wantKeys`, only size changes.
   void readInput(int timeoutMs, bool wantKeys = true);
