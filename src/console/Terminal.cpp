@@ -210,7 +210,7 @@ void Terminal::take() {
   struct sigaction stop = resize;
   stop.sa_handler = stopOnSignal;
   ::sigaction(SIGTSTP, &stop, &state.previousStop);
-  // A shell without job control has the shell ignore stops: they stay ignored.
+  // Stops that whoever started the shell chose to ignore (no job control) stay ignored.
   if (state.previousStop.sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &state.previousStop, nullptr);
 
   const termios raw = rawMode(original_);
