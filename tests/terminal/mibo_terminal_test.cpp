@@ -111,7 +111,7 @@ TEST(MiboOnTerminal, HandsTheTerminalOverInItsOwnModeAndTakesItBackAfter) {
 }
 
 TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
-  // The shell asks the terminal where its cursor is; the keys come before the answer.
+  // The keys come before the shell has drawn anything.
   TemporaryFolder folder;
   TerminalHarness run(shellIn(folder));
   run.type("Q\r");
