@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -41,9 +40,14 @@ class BlockPipe {
   int fds_[2] = {-1, -1};
 };
 
+// Whether the bytes hold a colour or attribute setting: ESC [, digits and ";", then "m".
 bool setsColours(const std::string& bytes) {
-  static const std::regex sgr("\x1b\\[[0-9;]*m");
-  return std::regex_search(bytes, sgr);
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && bytes[end] == 'm') return true;
+  }
+  return false;
 }
 
 TEST(ScreenAtStart, AFreshStartAsksNothingAndBlanksTheWholeNoticeRow) {
@@ -53,6 +57,7 @@ TEST(ScreenAtStart, AFreshStartAsksNothingAndBlanksTheWholeNoticeRow) {
   TerminalHarness run(options);
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   EXPECT_EQ(run.output().find(cursorQuery), std::string::npos);
+  EXPECT_TRUE(setsColours(run.output()));  // its own colours, 15 on 9
   EXPECT_EQ(run.rowTrimmed(25), runTimeNotice);
   for (int column = 1; column <= 80; ++column) {
     EXPECT_EQ(run.background(25, column), 9) << "column " << column;
