@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <unistd.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <array>
@@ -17,21 +18,38 @@ struct Range {
   char32_t first, last;
 };
 
-// Characters that a terminal shows in two cells, or in none (combining marks, invisible
-// format characters). The screen gives every character one cell, so these show as a
-// replacement character instead of pushing the rest of the row aside.
-constexpr std::array<Range, 25> notOneCell{{
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},   {0x0610, 0x061A},   {0x064B, 0x065F},
-    {0x0E31, 0x0E3A}, {0x1100, 0x115F}, {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
-    {0x20D0, 0x20FF}, {0x2E80, 0x303E}, {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE4F},
-    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+// Characters that one cell wide by the current Unicode data, but that terminals still
+// working from older width tables show two cells wide (or join to the character before).
+constexpr std::array<Range, 5> disputedWidths{{
+    {0x06DE, 0x06DE},    // once an enclosing mark
+    {0x3248, 0x324F},    // circled numbers on black squares, wide in East Asian tables
+    {0x4DC0, 0x4DFF},    // hexagram symbols, in the range of the wide CJK blocks
+    {0x1F93B, 0x1F93B},  // symbols in a block that older tables take as wide throughout
+    {0x1F946, 0x1F946},
 }};
 
+// A character that a terminal shows in two cells, or in none (combining marks, invisible
+// format characters), by the widths and categories of the Unicode library. The screen gives
+// every character one cell, so these show as a replacement character instead of pushing
+// the rest of the row aside; so do unassigned code points and the few characters above,
+// whose width terminals do not agree on.
 char32_t shownInOneCell(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return ch;  // the common case, before the table
+  if (ch >= 0x20 && ch < 0x7F) return ch;  // the common case, before the library
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return U'?';
-  for (const Range& range : notOneCell) {
+  const auto point = static_cast<utf8proc_int32_t>(ch);
+  if (utf8proc_charwidth(point) != 1) return U'\uFFFD';
+  switch (utf8proc_category(point)) {
+    case UTF8PROC_CATEGORY_CN:  // unassigned
+    case UTF8PROC_CATEGORY_MN:  // marks that combine with the character before
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_CF:  // format characters
+      return U'\uFFFD';
+    default:
+      break;
+  }
+  // The vowels and final consonants of conjoining Hangul join the syllable before.
+  if ((ch >= 0x1160 && ch <= 0x11FF) || (ch >= 0xD7B0 && ch <= 0xD7FF)) return U'\uFFFD';
+  for (const Range& range : disputedWidths) {
     if (ch >= range.first && ch <= range.last) return U'\uFFFD';
   }
   return ch;
@@ -116,8 +134,8 @@ void AnsiWriter::moveTo(int row, int column) {
   pendingWrap_ = false;
 }
 
-void AnsiWriter::useColours(int fg, int bg) {
-  if (fg == fg_ && bg == bg_) return;
+void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
+  if (!screen.ownColours || (fg == fg_ && bg == bg_)) return;
   buffer_ += "\x1b[";
   if (fg != fg_) appendNumber(buffer_, foregroundCode(fg));
   if (fg != fg_ && bg != bg_) buffer_ += ';';
@@ -148,7 +166,7 @@ void AnsiWriter::putCell(const Screen& screen, int row, int column) {
   moveTo(row, column);
   const Cell& cell = screen.at(row, column);
   const char32_t ch = shownInOneCell(cell.ch);
-  useColours(cell.fg, cell.bg);
+  useColours(screen, cell.fg, cell.bg);
   appendUtf8(buffer_, ch);
   shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
   if (column >= columns_) {
@@ -203,7 +221,7 @@ void AnsiWriter::scrolled(const Screen& screen) {
   // A line feed on the last row of the scrolling region moves rows 1-24 up; the new row is
   // blanked in the colours in use (the terminal's background colour erase).
   moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
-  useColours(screen.fg, screen.bg);
+  useColours(screen, screen.fg, screen.bg);
   buffer_ += '\n';
   // The rows that moved up are no longer followed (copying them for each line scrolled
   // would cost more than it saves); the new bottom row is known blank.
@@ -214,7 +232,7 @@ void AnsiWriter::scrolled(const Screen& screen) {
 
 void AnsiWriter::cleared(const Screen& screen) {
   if (!fits()) return;
-  useColours(screen.fg, screen.bg);
+  useColours(screen, screen.fg, screen.bg);
   if (rows_ == scrollingRows) {
     buffer_ += "\x1b[2J";
   } else {
@@ -268,7 +286,7 @@ void AnsiWriter::resize(const Screen& screen, int rows, int columns) {
 
 void AnsiWriter::redraw(const Screen& screen) {
   if (!fits()) return;
-  buffer_ += "\x1b[0m";
+  if (screen.ownColours) buffer_ += "\x1b[0m";
   buffer_ += scrollingRegion;
   buffer_ += "\x1b[2J";
   forget();

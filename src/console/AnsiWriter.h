@@ -85,7 +85,8 @@ class AnsiWriter : public Display {
   void putCell(const Screen& screen, int row, int column);
   bool showsAlready(const Screen& screen, int row, int column) const;
   void blankRow(int row);
-  void useColours(int fg, int bg);
+  // Sends the colours, unless the shell has set none yet (the terminal's own are used).
+  void useColours(const Screen& screen, int fg, int bg);
   void showTooSmall();
   void sendWhenFull();
   void send();

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t readChunk = 64 * 1024;
 constexpr std::string_view fileLineEnd = "\r\n";
-constexpr std::string_view consoleLineEnd = "\n";  // the console ends a row at one "\n"
+constexpr std::string_view consoleLineEnd = "\r";  // the console ends a row at "\r"
 
 bool validNumber(int channel) {
   return channel >= 1 && channel <= highestChannel;

@@ -135,7 +135,9 @@ std::vector<std::string> matchingNames(const Place& place) {
   std::vector<std::string> names;
   names.reserve(listed.size());
   for (ListedName& entry : listed) {
-    names.push_back(std::move(entry.name));
+    // Whatever a name holds shows one cell per character: a line feed or a carriage return
+    // in it shows as its glyph, so the listing keeps its rows and columns.
+    names.push_back(shownText(entry.name));
     if (entry.directory) names.back() += "<DIR>";
   }
   return names;

@@ -27,6 +27,13 @@ bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Blanks before and after a typed name are not part of a DOS name.
+std::string_view withoutBlanks(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
 bool exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -61,6 +68,7 @@ DeviceName deviceName(std::string_view name) {
       {"NUL", DeviceName::null},
       {"CON", DeviceName::console},
   }};
+  name = withoutBlanks(name);
   if (!name.empty() && name.back() == ':') name.remove_suffix(1);
   for (const Device& device : devices) {
     if (equalIgnoringCase(name, device.name)) return device.device;
@@ -70,7 +78,8 @@ DeviceName deviceName(std::string_view name) {
 
 std::optional<std::string> hostPath(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
-  if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
+  name = withoutBlanks(name);
+  if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') name = withoutBlanks(name.substr(2));
   if (name.empty() || name.size() > longestHostPath) return std::nullopt;
   std::string path(name);
   std::size_t part = 0;  // the length of the path's current part

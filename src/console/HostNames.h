@@ -9,13 +9,15 @@ namespace mibo {
 
 enum class DeviceName { none, printer, null, console };
 
-// PRN, LPT1-LPT3, NUL, CON in any case, with or without a trailing colon.
+// PRN, LPT1-LPT3, NUL, CON in any case, with or without a trailing colon, blanks around
+// the name left out.
 DeviceName deviceName(std::string_view name);
 
 // The host path a typed name denotes: "\" and "/" both separate directories; a drive
 // letter and colon name the one file system ("C:\DATA\X.CTL" is "/DATA/X.CTL", "C:X.CTL"
-// is "X.CTL"). Empty optional when the name is not valid: empty, holding a NUL, longer than
-// the host allows for a path (`longestHostPath`) or for one of its parts.
+// is "X.CTL"). Blanks before and after the name are dropped. Empty optional when the name
+// is not valid: empty, blanks only, holding a NUL, longer than the host allows for a path
+// (`longestHostPath`) or for one of its parts.
 std::optional<std::string> hostPath(std::string_view name);
 
 inline constexpr std::size_t longestHostPath = 4095;  // bytes, without the ending NUL

@@ -40,7 +40,13 @@ struct SignalRestore {
   std::array<struct sigaction, restoringSignals.size()> previous{};
   struct sigaction previousResize {};
   struct sigaction previousFileSize {};
+  struct sigaction previousStop {};
+  struct sigaction previousContinue {};
 };
+
+// What the signal handlers write into the pipe that the key reading watches.
+constexpr char resizedNote = 'w';
+constexpr char continuedNote = 'c';
 
 SignalRestore& signalRestore() {
   static SignalRestore state;
@@ -63,10 +69,13 @@ void restoreOnSignal(int signal) {
   errno = savedErrno;
 }
 
+void note(char byte) {
+  [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
+}
+
 void noteResize(int) {
   const int savedErrno = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
+  note(resizedNote);
   errno = savedErrno;
 }
 
@@ -76,6 +85,47 @@ void ignoreFileSizeSignal(SignalRestore& state) {
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGXFSZ, &ignore, &state.previousFileSize);
 }
+
+// Continued after a stop, whoever stopped the shell: the key reading takes the terminal
+// again and draws the screen anew.
+void noteContinue(int) {
+  const int savedErrno = errno;
+  note(continuedNote);
+  errno = savedErrno;
+}
+
+// Ctrl+Z, or SIGTSTP from outside: the terminal is given back, then the shell stops by the
+// signal's usual action. Once continued (or when the stop does not take, as in a process
+// group that no job control looks after) the handler is set again and the terminal taken
+// again by the key reading.
+void stopOnSignal(int signal) {
+  const int savedErrno = errno;
+  SignalRestore& state = signalRestore();
+  if (state.active) {
+    ::tcsetattr(state.inputFd, TCSANOW, &state.mode);
+    const std::string_view bytes = AnsiWriter::restoreSequence();
+    [[maybe_unused]] ssize_t written = ::write(state.outputFd, bytes.data(), bytes.size());
+  }
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  sigemptyset(&usual.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(signal, &usual, &ours);
+  sigset_t stopSignal;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, signal);
+  ::sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
+  ::raise(signal);
+  ::sigaction(signal, &ours, nullptr);
+  note(continuedNote);
+  errno = savedErrno;
+}
+
+// The whole window scrolls again, the cursor kept where it is (the region's reset homes it).
+constexpr std::string_view keepCursorWholeRegion =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
 
 termios rawMode(const termios& original) {
   termios raw = original;
@@ -167,6 +217,14 @@ void Terminal::take() {
   sigemptyset(&resize.sa_mask);
   ::sigaction(SIGWINCH, &resize, &state.previousResize);
   ignoreFileSizeSignal(state);
+  struct sigaction continued = resize;
+  continued.sa_handler = noteContinue;
+  ::sigaction(SIGCONT, &continued, &state.previousContinue);
+  struct sigaction stop = resize;
+  stop.sa_handler = stopOnSignal;
+  ::sigaction(SIGTSTP, &stop, &state.previousStop);
+  // Stops that whoever started the shell chose to ignore (no job control) stay ignored.
+  if (state.previousStop.sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &state.previousStop, nullptr);
 
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
@@ -221,11 +279,14 @@ void Terminal::restore() {
     ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
   ::sigaction(SIGWINCH, &state.previousResize, nullptr);
   ::sigaction(SIGXFSZ, &state.previousFileSize, nullptr);
+  ::sigaction(SIGCONT, &state.previousContinue, nullptr);
+  ::sigaction(SIGTSTP, &state.previousStop, nullptr);
   taken_ = false;
 }
 
 void Terminal::release() {
   if (console_ != nullptr) writer_.flush(console_->screen);
+  sink_.write(keepCursorWholeRegion);
   ::tcsetattr(input_, TCSANOW, &original_);
   // The program started next finds SIGXFSZ as the shell found it.
   ::sigaction(SIGXFSZ, &signalRestore().previousFileSize, nullptr);
@@ -235,23 +296,30 @@ void Terminal::retake() {
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
   ignoreFileSizeSignal(signalRestore());
-  writer_.forget();
+  writer_.take();
   followSize();
 }
 
-void Terminal::readInput(int timeoutMs) {
-  std::array<pollfd, 2> fds{{{input_, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
+// One byte at a time: nothing is read past the key that a reply needs, so that the keys
+// typed after it stay in the terminal for whoever reads next (a program handed over to).
+void Terminal::readInput(int timeoutMs, bool wantKeys) {
+  std::array<pollfd, 2> fds{{{wantKeys ? input_ : -1, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
   if (fds[1].revents != 0) {
     char drain[64];
-    while (::read(resizePipe_[0], drain, sizeof drain) > 0) {
+    bool continued = false;
+    for (ssize_t got; (got = ::read(resizePipe_[0], drain, sizeof drain)) > 0;) {
+      continued =
+          continued || std::string_view(drain, static_cast<std::size_t>(got)).find(continuedNote) !=
+                           std::string_view::npos;
     }
+    if (continued) takeAgain();
     followSize();
   }
   if (fds[0].revents & POLLNVAL) {
     endOfInput_ = true;
   } else if (fds[0].revents != 0) {
-    char buffer[4096];
+    char buffer[1];
     const ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)),
@@ -281,6 +349,24 @@ void Terminal::followSize() {
   }
 }
 
+void Terminal::takeAgain() {
+  if (!taken_) return;
+  const termios raw = rawMode(original_);
+  ::tcsetattr(input_, TCSANOW, &raw);
+  signalRestore().active = 1;
+  redraw();
+}
+
+void Terminal::redraw() {
+  std::tie(rows_, columns_) = windowSize(output_, input_);
+  if (console_ == nullptr) {
+    writer_.setSize(rows_, columns_);
+    writer_.take();
+  } else {
+    writer_.resize(console_->screen, rows_, columns_);
+  }
+}
+
 std::optional<Key> Terminal::nextKey() {
   if (lateReport_) {
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {
@@ -291,10 +377,21 @@ std::optional<Key> Terminal::nextKey() {
       }
     }
   }
-  if (!writer_.fits() || keys_.empty()) return std::nullopt;
-  Key key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  while (writer_.fits() && !keys_.empty()) {
+    Key key = std::move(keys_.front());
+    keys_.pop_front();
+    // Two keys belong to the terminal, not to the dialogs: Ctrl+Z suspends the shell and
+    // Ctrl+L draws the whole screen again.
+    if (key.text == suspendKey) {
+      if (console_ != nullptr) writer_.flush(console_->screen);
+      ::raise(SIGTSTP);
+    } else if (key.text == redrawKey) {
+      redraw();
+    } else {
+      return key;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<Key> Terminal::pollKey() {
@@ -316,7 +413,9 @@ Key Terminal::waitKey() {
           *deadline - std::chrono::steady_clock::now());
       timeout = static_cast<int>(std::max<long>(0, left.count()));
     }
-    readInput(timeout);
+    // A window too small gives out no key: the keys waiting already are kept for it, and
+    // no more are read meanwhile.
+    readInput(timeout, writer_.fits() || keys_.empty());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "console/AnsiWriter.h"
@@ -23,9 +24,17 @@ namespace mibo {
 // the signal takes its usual course. While it is taken SIGXFSZ is ignored, so that reaching
 // the file-size limit is a failed write; `release` gives SIGXFSZ back as it was found.
 //
+// Ctrl+Z suspends the shell: the terminal is given back as at the end and the shell stops;
+// when it is continued (also after a stop from outside, SIGTSTP or SIGSTOP) the terminal is
+// taken again and the screen drawn anew from the model. Ctrl+L draws the whole screen
+// again. Neither reaches the dialogs as a key.
+//
 // A window smaller than 80 x 24 shows one line asking for a larger one; keys typed
 // meanwhile are kept, and no key is given out until the window is large enough and the
 // screen has been drawn again.
+inline constexpr std::string_view suspendKey = "\x1a";  // Ctrl+Z
+inline constexpr std::string_view redrawKey = "\x0c";   // Ctrl+L
+
 class Terminal : public Keyboard {
  public:
   Terminal(int inputFd, int outputFd);
@@ -42,10 +51,11 @@ class Terminal : public Keyboard {
   void attach(Console& console);
   // Everything written out, then the terminal given back in its usual state.
   void restore();
-  // Before another program takes over: everything written out, then only the mode given
-  // back; what the screen shows, the cursor and the colours stay for that program.
+  // Before another program takes over: everything written out, the whole window scrolling
+  // again and the mode given back; what the screen shows, the cursor and the colours stay
+  // for that program.
   void release();
-  // The other program did not start: raw mode again.
+  // The other program did not start: raw mode and the scrolling region again.
   void retake();
 
   std::optional<Key> pollKey() override;
@@ -54,9 +64,13 @@ class Terminal : public Keyboard {
   AnsiWriter& writer() { return writer_; }
 
  private:
-  // Reads what the terminal sends, waiting at most `timeoutMs` (-1: until something comes);
-  // follows size changes.
-  void readInput(int timeoutMs);
+  // After a stop: raw mode again and the screen drawn anew from the model.
+  void takeAgain();
+  // The whole screen drawn again from the model (or the request for a larger window).
+  void redraw();
+  // Reads one byte of what the terminal sends, waiting at most `timeoutMs` (-1: until
+  // something comes); follows size changes. Without `wantKeys`, only size changes.
+  void readInput(int timeoutMs, bool wantKeys = true);
   void decodeWaitingKeys();
   void followSize();
   std::optional<Key> nextKey();

@@ -62,6 +62,32 @@ ShownCharacter shownCharacterAt(std::string_view text, std::size_t pos) {
   return {ch, length};
 }
 
+bool isUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8SequenceLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+ShownCharacter shownCharacterIn(std::string_view text, std::size_t pos, bool asUtf8) {
+  if (asUtf8) return shownCharacterAt(text, pos);
+  return {cp437Character(static_cast<unsigned char>(text[pos])), 1};
+}
+
+std::string shownText(std::string_view text) {
+  const bool asUtf8 = isUtf8(text);
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const ShownCharacter character = shownCharacterIn(text, pos, asUtf8);
+    appendUtf8(shown, character.ch);
+    pos += character.length;
+  }
+  return shown;
+}
+
 std::size_t shownWidth(std::string_view text) {
   std::size_t width = 0;
   for (std::size_t pos = 0; pos < text.size(); pos += shownCharacterAt(text, pos).length) {

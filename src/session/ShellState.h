@@ -47,6 +47,8 @@ struct ShellState {
   FailurePath failurePath = FailurePath::startScreen;
   std::string headerText;
   Platform platform;
+  // Where the installed copies of the help files are, for a folder that has none.
+  std::string installedHelp;
 };
 
 // Selecting a handler is one call.

@@ -41,14 +41,21 @@ constexpr std::int16_t storeForRegression = 2;
   }
 }
 
+// Whether the number a reply begins with (after its leading blanks) has a minus sign.
+bool startsNegative(std::string_view reply) {
+  const std::size_t first = reply.find_first_not_of(' ');
+  return first != std::string_view::npos && reply[first] == '-';
+}
+
 // A value below 1 (an empty reply and letters included) is taken as 1; a value that does
-// not fit 16 bits is a choice above 1, like any other large number.
+// not fit 16 bits counts by its sign: a negative one is below 1, a positive one a choice
+// above 1, like any other large number.
 std::int16_t storeChoiceOf(std::string_view reply) {
   try {
     const std::int16_t choice = numericReply(reply);
     return choice < storeForVariance ? storeForVariance : choice;
   } catch (const Failure&) {
-    return storeForRegression;
+    return startsNegative(reply) ? storeForVariance : storeForRegression;
   }
 }
 

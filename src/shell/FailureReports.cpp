@@ -1,6 +1,7 @@
 #include "shell/FailureReports.h"
 
 #include <string>
+#include <vector>
 
 #include "console/Channels.h"
 #include "console/Console.h"
@@ -44,6 +45,16 @@ void recoverToMenu(ShellState& state) {
   // crosstabulation's data file, a help file, a data storage file) are released too, so that
   // the next attempt of the same action can open them again.
   closeChannels(state.channels, {1, 3, 2, 5, 21});
+  selectFailurePath(state, FailurePath::startScreen);
+  clearScreen(state.console);
+}
+
+void abandonAction(ShellState& state) {
+  std::vector<int> open;
+  for (int channel = 1; channel <= highestChannel; ++channel) {
+    if (isOpen(state.channels, channel)) open.push_back(channel);
+  }
+  for (int channel : open) closeChannels(state.channels, {channel});
   selectFailurePath(state, FailurePath::startScreen);
   clearScreen(state.console);
 }

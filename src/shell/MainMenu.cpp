@@ -82,7 +82,12 @@ bool takeChoice(ShellState& state) {
 Outcome mainMenu(ShellState& state) {
   Console& console = state.console;
   drawMainMenu(state);
-  state.replyText = readReply(console);
+  try {
+    state.replyText = readReply(console);
+  } catch (const Interrupted&) {
+    state.replyText = "Q";  // Ctrl+C at the main menu ends the shell as Q does
+    printLine(console, "");
+  }
   std::string& letter = state.block.controlName;
   letter = firstLetter(state.replyText);
 

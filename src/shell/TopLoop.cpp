@@ -37,9 +37,16 @@ int runLoop(ShellState& state, LoopEntry entry, MenuAction pending) {
   for (;;) {
     Outcome outcome = Outcome::backToMenu;
     try {
-      outcome = runRound(state, entry, pending);
-    } catch (const Failure&) {
-      runFailurePath(state);
+      try {
+        outcome = runRound(state, entry, pending);
+      } catch (const Failure&) {
+        runFailurePath(state);
+        entry = LoopEntry::mainMenu;
+        continue;
+      }
+    } catch (const Interrupted&) {
+      // Ctrl+C inside an action, its failure report included.
+      abandonAction(state);
       entry = LoopEntry::mainMenu;
       continue;
     } catch (const std::bad_alloc&) {

@@ -503,7 +503,11 @@ void walkFaults(const Scenario& scenario) {
       ++harmless;
       continue;
     }
-    ASSERT_TRUE(result.menuReached) << result.screen;
+    // Review goes on to its plotting question after a failed display or printing: a fault
+    // there may still end in the hand-off, after its report.
+    const bool wentOnAfterReport =
+        result.exec.has_value() && scenario.ending == Ending::handOff && !result.lastReport.empty();
+    ASSERT_TRUE(result.menuReached || wentOnAfterReport) << result.screen;
     const Report report = scenario.report(call);
     if (report) {
       EXPECT_TRUE(reported(result, *report)) << result.screen;

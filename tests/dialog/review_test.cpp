@@ -271,7 +271,9 @@ TEST(ReviewQuestions, TheQuestionsFollowEachOtherAfterOneEmptyLine) {
 }
 
 TEST(ReviewDevices, ADeviceOutputIsNeitherShownNorPrinted) {
-  for (const std::string name : {"LPT1:", "C:OUT.LST", "prn:", "A:"}) {
+  // Names with a colon, and the names that the channels open as devices.
+  for (const std::string name :
+       {"LPT1:", "C:OUT.LST", "prn:", "A:", "PRN", "LPT1", "lpt3", "NUL", "con", " NUL "}) {
     SCOPED_TRACE(name);
     {
       ReviewRun run(name);
@@ -349,6 +351,16 @@ TEST(ReviewPrinting, EveryLineGoesToThePrinterAsOneJob) {
   EXPECT_FALSE(run.printer.jobOpen);
   EXPECT_TRUE(showsMainMenu(run));
   EXPECT_FALSE(isOpen(run.state.channels, 1));
+}
+
+TEST(ReviewFailures, AFailedDisplayStillPlotsTheMeans) {
+  ReviewRun run("MISSING.OUT");
+  run.plottable();
+  run.writeFile("ANOVA.CTL", controlFile);
+  run.run("\rx\r");
+  ASSERT_TRUE(run.handedOff());
+  EXPECT_EQ(run.handOff().program, "AVGCHART.EXE");
+  EXPECT_EQ(run.handOff().block.outputName, "MISSING.OUT");
 }
 
 // A failure of review: its message below what the screen shows, then a key, then the main
@@ -433,17 +445,32 @@ TEST(ReviewFailures, AreReportedThenTheMainMenuFollowsAKey) {
       EXPECT_EQ(run.asked(), "");
       EXPECT_FALSE(run.handedOff());
     }
+    // After a failed display or printing, review goes on to the plotting question, which
+    // needs only the control file; a failed plot ends review.
+    const bool plotFailed = c.keys == "n\rn\r\r";
+    {
+      ReviewRun run;
+      run.plottable();
+      run.state.channels.system = &failing;
+      c.prepare(run);
+      run.run(c.keys + "x");
+      if (!plotFailed) {
+        EXPECT_EQ(run.asked(), plotQuestion);
+        EXPECT_EQ(run.trace.count(printQuestion), c.keys == "\r" ? 0 : 1);
+        EXPECT_FALSE(isOpen(run.state.channels, 1));
+        EXPECT_FALSE(run.printer.jobOpen);
+      }
+    }
     ReviewRun run;
     run.plottable();
     run.state.channels.system = &failing;
     c.prepare(run);
-    run.run(c.keys + "x");
+    run.run(c.keys + "x" + (plotFailed ? "" : "n\r"));
     EXPECT_TRUE(showsMainMenu(run));
     EXPECT_FALSE(run.handedOff());
     EXPECT_FALSE(isOpen(run.state.channels, 1));
     EXPECT_FALSE(run.printer.jobOpen);
-    // Review ends there: no further question is asked.
-    EXPECT_EQ(run.trace.count(plotQuestion), c.keys == "n\rn\r\r" ? 1 : 0);
+    EXPECT_EQ(run.trace.count(plotQuestion), 1);
   }
 }
 

@@ -37,6 +37,8 @@ struct TerminalOptions {
   std::filesystem::path workingDirectory;  // empty: the test's own
   // Set (or replace) in the environment the program gets, e.g. {"PATH", dir + ":" + old}.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Left out of the environment the program gets (TERM is "xterm" unless set or left out).
+  std::vector<std::string> unset;
   // Descriptors handed to the program: {descriptor here, number it gets there}. No other
   // descriptor above 2 reaches the program.
   std::vector<std::pair<int, int>> inheritedFds;

@@ -95,6 +95,36 @@ TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
               contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
         << file;
   }
+  for (const char* file : {"AOVHELP.HLP", "CHRTHELP.HLP", "REGRHELP.HLP", "STATHELP.HLP",
+                           "CONTHELP.HLP", "ENTRHELP.HLP"}) {
+    EXPECT_EQ(contentOf(root / "share/mibo/help" / file),
+              contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
+        << file;
+  }
+  EXPECT_EQ(contentOf(root / "share/doc/mibo/handoff.md"),
+            contentOf(fs::path(MIBO_SOURCE_DIR) / "docs/handoff.md"));
+}
+
+TEST(Installation, InstalledMiboHasHelpInAnyFolder) {
+  TemporaryFolder prefix;
+  const fs::path log = prefix.path / "install.log";
+  ASSERT_EQ(runProgram({cmakeOfTheBuild(), "--install", MIBO_BUILD_DIR, "--prefix",
+                        (prefix.path / "usr").string()},
+                       log),
+            0)
+      << contentOf(log);
+  const fs::path workspace = prefix.path / "work";
+  fs::create_directory(workspace);
+  TerminalOptions options = programOn((prefix.path / "usr/bin/mibo").string());
+  options.workingDirectory = workspace;
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("H\r1\r");
+  ASSERT_TRUE(run.waitForText("VARIANCE, COVARIANCE AND TREND ANALYSIS")) << run.screenText();
+  run.type("^");
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
 }
 
 TEST(Installation, InstalledMiboFindsItsPackageProgramsAndIsFoundByThem) {

@@ -17,6 +17,7 @@
 
 #include "console/AnsiWriter.h"
 #include "handoff/BlockFormat.h"
+#include "shell/CommandLine.h"
 #include "shell/StartScreen.h"
 #include "terminal/TerminalHarness.h"
 #include "terminal/TestFolder.h"
@@ -110,7 +111,7 @@ TEST(MiboOnTerminal, HandsTheTerminalOverInItsOwnModeAndTakesItBackAfter) {
 }
 
 TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
-  // The shell asks the terminal where its cursor is; the keys come before the answer.
+  // The keys come before the shell has drawn anything.
   TemporaryFolder folder;
   TerminalHarness run(shellIn(folder));
   run.type("Q\r");
@@ -235,7 +236,77 @@ TEST(MiboWithoutTerminal, SaysSoAndExitsWithStatusTwo) {
   ::close(errors[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_EQ(said, "mibo: standard input is not a terminal\n");
+  EXPECT_EQ(said, "mibo: standard input is not a terminal\n" + std::string(usageText));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(MiboCommandLine, HelpVersionAndRefusalsOnATerminal) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unset;
+    int status;
+    std::string shownFirst;  // the first row the terminal shows
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, {}, {}, 0, "Usage: mibo [--help | --version]"},
+      {{"--version"}, {}, {}, 0, "mibo " MIBO_VERSION},
+      {{"--bogus"}, {}, {}, 2, "mibo: unknown argument: --bogus"},
+      {{},
+       {{"TERM", "dumb"}},
+       {},
+       2,
+       "mibo: the terminal cannot address the cursor (TERM is \"dumb\")"},
+      {{}, {}, {"TERM"}, 2, "mibo: the terminal cannot address the cursor (TERM is not set)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownFirst);
+    TemporaryFolder folder;
+    TerminalOptions options = shellIn(folder);
+    options.arguments = c.arguments;
+    options.environment = c.environment;
+    options.unset = c.unset;
+    TerminalHarness run(options);
+    EXPECT_EQ(run.waitForExit(), c.status);
+    EXPECT_EQ(run.rowTrimmed(1), c.shownFirst);
+    if (c.status == 2) {
+      EXPECT_EQ(run.rowTrimmed(2), "Usage: mibo [--help | --version]");
+    }
+    // Nothing of the screen was drawn: the terminal was never taken.
+    EXPECT_EQ(run.output().find("\x1b["), std::string::npos);
+    expectSameMode(run.mode(), run.initialMode());
+  }
+}
+
+TEST(MiboCommandLine, RefusesAStandardOutputThatIsNotATerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, ::ptsname(master), O_RDWR | O_NOCTTY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::string program = MIBO_BIN_DIR "/mibo";
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(output[0]);
+  ::close(master);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(said, "mibo: standard output is not a terminal\n" + std::string(usageText));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }

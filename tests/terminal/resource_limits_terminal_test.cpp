@@ -182,9 +182,10 @@ TEST(ResourceLimits, TheFileSizeLimitIsAReportedFailure) {
   EXPECT_EQ(run.waitForExit(), 0);
 }
 
-// Standard output a pipe that nothing reads any more: the shell ends by SIGPIPE, but gives
-// the terminal (its standard input) back in its own mode first.
-TEST(ResourceLimits, AClosedPipeForOutputGivesTheTerminalBack) {
+// Standard output a pipe that nothing reads any more: the shell needs a terminal there, so it
+// refuses to start (status 2) and leaves the terminal on its standard input in its own mode;
+// nothing is written into the closed pipe, so no SIGPIPE ends it half-way.
+TEST(ResourceLimits, AClosedPipeForOutputLeavesTheTerminalAsItWas) {
   TestFolder folder("mibo-limits");
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
@@ -194,7 +195,7 @@ TEST(ResourceLimits, AClosedPipeForOutputGivesTheTerminalBack) {
   ::close(fds[0]);
   TerminalHarness run(options);
   ::close(fds[1]);
-  EXPECT_EQ(run.waitForExit(), 128 + SIGPIPE);
+  EXPECT_EQ(run.waitForExit(), 2);
   const termios now = run.mode();
   EXPECT_EQ(now.c_lflag, run.initialMode().c_lflag);
   EXPECT_EQ(now.c_iflag, run.initialMode().c_iflag);

@@ -400,7 +400,7 @@ TEST_F(ChannelsTest, TheConsoleDeviceWritesThroughTheConsole) {
   tabTo(table, 3, 5);
   writeLine(table, 3, "C");
   closeChannels(table, {3});
-  EXPECT_EQ(shown, "AB  C\n");
+  EXPECT_EQ(shown, "AB  C\r");
   EXPECT_TRUE(calls.held.empty());
 }
 

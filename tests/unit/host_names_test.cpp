@@ -24,7 +24,8 @@ TEST(DeviceName, RecognisesDevicesInAnyCaseWithOrWithoutColon) {
       {"nul:", DeviceName::null},     {"CON", DeviceName::console},  {"con:", DeviceName::console},
       {"LPT4", DeviceName::none},     {"LPT", DeviceName::none},     {"PRN::", DeviceName::none},
       {"PRN.TXT", DeviceName::none},  {"C:PRN", DeviceName::none},   {"", DeviceName::none},
-      {":", DeviceName::none},        {"CONX", DeviceName::none},
+      {":", DeviceName::none},        {"CONX", DeviceName::none},    {" PRN ", DeviceName::printer},
+      {"NUL  ", DeviceName::null},    {"  ", DeviceName::none},
   };
   for (const Case& c : cases) EXPECT_EQ(deviceName(c.name), c.device) << c.name;
 }
@@ -46,6 +47,11 @@ TEST(HostPath, MapsSeparatorsAndDriveLetters) {
       {"12:X", "12:X"},
       {"", std::nullopt},
       {"C:", std::nullopt},
+      {"   ", std::nullopt},
+      {" X.CTL  ", "X.CTL"},
+      {"C: \\X.CTL ", "/X.CTL"},
+      {"C:  ", std::nullopt},
+      {"MY FILE.CTL", "MY FILE.CTL"},
       {std::string_view("A\0B", 3), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(hostPath(c.name), c.path) << c.name;
