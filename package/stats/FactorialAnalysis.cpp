@@ -200,15 +200,22 @@ std::optional<FactorialError> addRow(FactorialAccumulator& a, std::span<const do
     ++a.rowsSeen;
     return std::nullopt;
   }
+  // Differences from the first row keep the digits that values with many equal leading
+  // digits share out of every running sum; nearby values subtract exactly.
+  if (a.rowsSeen == 0) {
+    a.origin.resize(width);
+    for (int i = 0; i < width; ++i) a.origin(i) = row[i];
+  }
   const long long w = a.rowsSeen % a.design.withinCells;
   const long long subject = a.rowsSeen / a.design.withinCells;
   const long long cell = (subject / a.design.subjects) * a.design.withinCells + w;
   CellMoments& moments = a.cells[cell];
   ++moments.n;
-  const double before = row[0] - moments.mean;
+  const double y = row[0] - a.origin(0);
+  const double before = y - moments.mean;
   moments.mean += before / static_cast<double>(moments.n);
-  moments.m2 += before * (row[0] - moments.mean);
-  for (int i = 0; i < width; ++i) a.block(w, i) = row[i];
+  moments.m2 += before * (y - moments.mean);
+  for (int i = 0; i < width; ++i) a.block(w, i) = row[i] - a.origin(i);
   ++a.rowsSeen;
   if (w + 1 == a.design.withinCells) takeSubject(a);
   return std::nullopt;
@@ -333,6 +340,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
     }
   }
   result.means = meansOver(factors, a.cells, cellLevels);
+  for (auto& mean : result.means) mean.mean += a.origin(0);
 
   // Means adjusted to the covariates' grand means by the slopes within cells.
   const auto& slopes = result.strata[0].slopes;
@@ -347,6 +355,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
       }
     }
     for (auto& mean : meansOver(betweenFactors, adjusted, cellLevels)) {
+      mean.mean += a.origin(0);
       mean.sd.reset();
       result.adjustedMeans.push_back(std::move(mean));
     }

@@ -27,7 +27,8 @@ struct CellMoments {
 struct FactorialAccumulator {
   FactorialDesign design;
   long long rowsSeen = 0;
-  Eigen::MatrixXd block;  // the current subject's rows
+  Eigen::RowVectorXd origin;  // the first row: every row is taken as its difference from it
+  Eigen::MatrixXd block;      // the current subject's rows
   std::vector<FactorialTerm> withinTerms;
   std::vector<long long> subjectsIn;          // per between cell
   Eigen::MatrixXd betweenMeans;               // between cells x variables: subjects' scores

@@ -61,7 +61,7 @@ struct Certified {
 struct Dataset {
   Certified certified;
   std::vector<int> treatment;
-  std::vector<double> response;  // from the first response
+  std::vector<std::string> response;  // as written
 };
 
 std::vector<std::string> wordsOf(const std::string& line) {
@@ -85,7 +85,6 @@ Dataset readDataset(const std::string& path) {
   Dataset d;
   int first = 0;
   int last = 0;
-  std::string origin;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto w = wordsOf(lines[i]);
     const auto number = [&](std::size_t fromEnd) { return std::stod(w[w.size() - fromEnd]); };
@@ -110,49 +109,41 @@ Dataset readDataset(const std::string& path) {
   for (int l = first; l <= last; ++l) {
     const auto w = wordsOf(lines.at(l - 1));
     if (w.size() != 2) throw std::runtime_error(path + ": bad data line " + std::to_string(l));
-    if (origin.empty()) origin = w[1];
     d.treatment.push_back(std::stoi(w[0]));
-    d.response.push_back(fromOrigin(w[1], origin));
+    d.response.push_back(w[1]);
   }
   return d;
 }
 
-class FactorialStrd : public testing::TestWithParam<const char*> {};
-
-// Each set as a one-factor design GS: the treatments are G, their replicates S. Every
-// certified figure to at least 9 correct significant digits.
-TEST_P(FactorialStrd, OneWaySetsToNineDigits) {
-  const std::string name = GetParam();
-  const Dataset d = readDataset(std::string(MIBO_STRD_DIR) + "/" + name + ".dat");
-  // The sets are balanced and in treatment order.
+// The correct digits of every certified figure, the set analysed as a one-factor design GS
+// (the treatments are G, their replicates S), each value taken as its difference from
+// `origin`; the table row is printed with `how`.
+std::vector<double> certifiedDigits(const std::string& name, const Dataset& d,
+                                    const std::string& origin, const char* how) {
   std::map<int, int> counts;
-  for (std::size_t i = 0; i < d.treatment.size(); ++i) {
-    ++counts[d.treatment[i]];
-    if (i > 0) {
-      ASSERT_LE(d.treatment[i - 1], d.treatment[i]) << name;
-    }
-  }
-  const int replicates = counts.begin()->second;
-  for (const auto& [t, n] : counts) ASSERT_EQ(n, replicates) << name << " treatment " << t;
-
+  for (int t : d.treatment) ++counts[t];
   Rows rows;
-  for (double y : d.response) rows.push_back({y});
+  for (const auto& y : d.response) rows.push_back({fromOrigin(y, origin)});
+  const int replicates = counts.begin()->second;
   const auto run = runFactorial(
       {.letters = "GS", .levels = {static_cast<int>(counts.size()), replicates}}, rows);
-  ASSERT_TRUE(std::holds_alternative<stats::FactorialResult>(run))
-      << std::get<stats::FactorialError>(run).message;
+  if (!std::holds_alternative<stats::FactorialResult>(run)) {
+    ADD_FAILURE() << name << ": " << std::get<stats::FactorialError>(run).message;
+    return {};
+  }
   const auto& r = std::get<stats::FactorialResult>(run);
-  ASSERT_EQ(r.strata.size(), 1u);
+  EXPECT_EQ(r.strata.size(), 1u);
   const auto& lines = r.strata[0].sources;
-  ASSERT_EQ(lines.size(), 2u);
+  if (lines.size() != 2 || !lines[0].f) {
+    ADD_FAILURE() << name << ": expected the lines G and S(G) with a test";
+    return {};
+  }
   const auto& between = lines[0];
   const auto& within = lines[1];
   EXPECT_EQ(between.label, "G");
   EXPECT_EQ(within.label, "S(G)");
   EXPECT_EQ(static_cast<double>(between.df), d.certified.betweenDf);
   EXPECT_EQ(static_cast<double>(within.df), d.certified.withinDf);
-  ASSERT_TRUE(between.f.has_value());
-
   const struct {
     const char* figure;
     double got;
@@ -166,15 +157,50 @@ TEST_P(FactorialStrd, OneWaySetsToNineDigits) {
       {"R squared", between.ss / r.totalSs, d.certified.rSquared},
       {"residual SD", std::sqrt(within.ms), d.certified.residualSd},
   };
-  std::string table = "strd " + name + ":";
+  std::vector<double> digits;
+  std::string table = "strd " + name + " " + how + ":";
   for (const auto& f : figures) {
-    const double digits = correctDigits(f.got, f.certified);
-    EXPECT_GE(digits, 9) << name << " " << f.figure << ": " << f.got << " against " << f.certified;
+    digits.push_back(correctDigits(f.got, f.certified));
     char cell[48];
-    std::snprintf(cell, sizeof cell, " %s %.1f", f.figure, digits);
+    std::snprintf(cell, sizeof cell, " %s %.1f", f.figure, digits.back());
     table += cell;
   }
   std::printf("%s\n", table.c_str());
+  return digits;
+}
+
+class FactorialStrd : public testing::TestWithParam<const char*> {};
+
+// Every certified figure to at least 9 correct significant digits when the values are taken
+// from the first one exactly in decimal.
+TEST_P(FactorialStrd, OneWaySetsToNineDigits) {
+  const std::string name = GetParam();
+  const Dataset d = readDataset(std::string(MIBO_STRD_DIR) + "/" + name + ".dat");
+  // The sets are balanced and in treatment order.
+  std::map<int, int> counts;
+  for (std::size_t i = 0; i < d.treatment.size(); ++i) {
+    ++counts[d.treatment[i]];
+    if (i > 0) {
+      ASSERT_LE(d.treatment[i - 1], d.treatment[i]) << name;
+    }
+  }
+  for (const auto& [t, n] : counts) ASSERT_EQ(n, counts.begin()->second) << name << " " << t;
+  for (double digits : certifiedDigits(name, d, d.response.front(), "from the first value")) {
+    EXPECT_GE(digits, 9) << name;
+  }
+}
+
+// Taken as the nearest doubles, the values still give 9 digits, except where the doubles
+// themselves do not hold them: in SmLs07-09 (1000000000000.4 and the like, spaced 1.2e-4
+// apart in a double) even exact sums over the doubles give about 4 digits, and the analysis
+// keeps those.
+TEST_P(FactorialStrd, NearestDoublesKeepTheirDigits) {
+  const std::string name = GetParam();
+  const Dataset d = readDataset(std::string(MIBO_STRD_DIR) + "/" + name + ".dat");
+  const bool farBehindThePoint = name.starts_with("SmLs0") && name >= "SmLs07";
+  for (double digits : certifiedDigits(name, d, "0", "as doubles")) {
+    EXPECT_GE(digits, farBehindThePoint ? 3.8 : 9) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nist, FactorialStrd,
