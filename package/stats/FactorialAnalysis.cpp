@@ -187,8 +187,9 @@ std::optional<FactorialError> addRow(FactorialAccumulator& a, std::span<const do
   const int width = rowWidth(a.design);
   const std::string where = "Row " + std::to_string(a.rowsSeen + 1);
   if (static_cast<int>(row.size()) != width) {
-    return FactorialError{where + " has " + std::to_string(row.size()) +
-                          " values: " + std::to_string(width) + " were expected."};
+    return FactorialError{where + " has " + std::to_string(row.size()) + " values; the design " +
+                          "needs " + std::to_string(width) +
+                          " (the dependent variable, the covariates, the continuous factors)."};
   }
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (!std::isfinite(row[i])) {

@@ -108,7 +108,8 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
     if (letters[i] == 'S') {
       if (levels < 2) {
         return FactorialError{"S has " + std::to_string(levels) +
-                              " subjects per cell: at least 2 are needed for an error term."};
+                              (levels == 1 ? " subject" : " subjects") +
+                              " per cell: at least 2 are needed for an error term."};
       }
       design.subjects = levels;
       continue;
