@@ -245,6 +245,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
   // The subjects stratum.
   StratumModel between;
   between.errorLabel = design.hasSubjects ? subjectsLabel(design) : betweenLetters(design);
+  between.oneValuePerCell = !design.hasSubjects;
   between.df = subjects - 1;
   between.residual = a.betweenPooled;
   between.covariates = design.covariates;

@@ -180,6 +180,11 @@ std::variant<FactorialStratum, FactorialError> fitStratum(const StratumModel& mo
     const int v = restOrder[k];
     if (rest.pivots(k) <= singularShare * full(v, v)) {
       const bool constant = model.residual(v, v) <= singularShare * full(v, v);
+      if (model.oneValuePerCell) {
+        return singular(model, v,
+                        constant ? "is explained by the design terms"
+                                 : "is explained by the design terms and the variables before it");
+      }
       return singular(model, v,
                       constant ? "is constant within every cell"
                                : "is a linear combination of the variables before it within cells");

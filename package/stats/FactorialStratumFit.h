@@ -35,6 +35,7 @@ struct StratumTerm {
 // against which a variable that does not vary in this stratum is told.
 struct StratumModel {
   std::string errorLabel;
+  bool oneValuePerCell = false;  // a design without subjects: the residual is an interaction
   long long df = 0;
   Eigen::MatrixXd residual;
   std::vector<StratumTerm> terms;

@@ -158,6 +158,10 @@ const BadCase badCases[] = {
      twoGroups({{1, 4, 2, 5, 3, 3}, {2, 1, 4, 3, 6, 5}, {1, 0, 0, 1, 0, 2}, {3, 1, 2, 2, 2, 1}}),
      "No degrees of freedom are left for the error S(G): the design needs more subjects or fewer "
      "covariates."},
+    {"a covariate of the main effects without S",
+     {.letters = "AB", .levels = {2, 3}, .covariates = 1},
+     {{1, 1}, {2, 1}, {4, 1}, {3, 2}, {5, 2}, {5, 2}},
+     "Singular model: Covariate 1 is explained by the design terms (error AB)."},
     {"a covariate the same for every subject",
      {.letters = "GSW", .levels = {2, 2, 3}, .covariates = 1},
      occasionCovariate(),

@@ -82,6 +82,31 @@ TEST(FactorialParts, TrendOfTwoWithinLetters) {
   }
 }
 
+// A trend letter among the between factors splits its main effect against S(G) and its
+// interactions with the within factors against their errors; a part of GW holds the df of W.
+TEST(FactorialParts, TrendOfABetweenLetterInAMixedDesign) {
+  const auto f = readReferenceFigures(caseBase("trendw") + ".expected");
+  const auto run = runFactorial({.letters = "GSW", .levels = {3, 4, 5}, .trend = "G"},
+                                readRows(caseBase("trendw") + ".dat"));
+  ASSERT_TRUE(std::holds_alternative<FactorialResult>(run));
+  const auto lines = linesOf(std::get<FactorialResult>(run));
+  const Eigen::MatrixXd w = stats::orthogonalPolynomials(3);
+  const char* names[] = {"linear", "quadratic"};
+  double sum = 0;
+  for (int j = 0; j < 2; ++j) {
+    const auto& part = lines.at(std::string("G ") + names[j]);
+    EXPECT_NEAR(part.ss, textbookPart(f, 'G', w.col(j), 20), 1e-9 * figure(f, "source.G.ss"));
+    EXPECT_NEAR(*part.f, part.ss / figure(f, "source.S(G).ms"), 1e-9 * *part.f);
+    const auto& interaction = lines.at(std::string("GW ") + names[j]);
+    EXPECT_EQ(interaction.df, 4);
+    EXPECT_NEAR(*interaction.f, interaction.ms / figure(f, "source.WS(G).ms"),
+                1e-9 * *interaction.f);
+    sum += interaction.ss;
+  }
+  EXPECT_NEAR(sum, figure(f, "source.GW.ss"), 1e-9 * figure(f, "source.GW.ss"));
+  EXPECT_FALSE(lines.contains("W linear"));
+}
+
 // Contrasts on a within letter: the textbook parts, 1 df each, against the letter's error;
 // a full set adds up to the main effect.
 TEST(FactorialParts, ContrastsOnAWithinLetter) {
