@@ -56,6 +56,8 @@ const std::vector<ReferenceCase>& referenceCases() {
         .levels = {3, 4, 5},
         .trend = "W",
         .contrasts = {{'G', {2, -1, -1}}, {'G', {0, 1, -1}}}}},
+      {"gswzcov", {.letters = "GSWZ", .levels = {2, 3, 3, 2}, .covariates = 1}},
+      {"trendwcov", {.letters = "GSW", .levels = {3, 4, 5}, .covariates = 1, .trend = "W"}},
   };
   return cases;
 }
