@@ -45,7 +45,7 @@ void takeSubject(FactorialAccumulator& a) {
   const Eigen::MatrixXd centred = a.block.rowwise() - mean;
   welford(a.betweenMeans, cell, count, std::sqrt(k) * mean, a.betweenPooled);
   for (std::size_t t = 0; t < a.withinTerms.size(); ++t) {
-    const Eigen::MatrixXd scores = a.withinTerms[t].basis.transpose() * centred;
+    const Eigen::MatrixXd scores = termScores(design.within, a.withinTerms[t], centred);
     for (Eigen::Index j = 0; j < scores.rows(); ++j) {
       welford(a.withinMeans[t], cell * scores.rows() + j, count, scores.row(j), a.withinPooled[t]);
     }
@@ -66,7 +66,7 @@ struct BlockShape {
 };
 
 int digitOf(const BlockShape& shape, bool inWithin, int position, int row) {
-  const int withinColumns = shape.within ? static_cast<int>(shape.within->basis.cols()) : 1;
+  const long long withinColumns = shape.within ? shape.within->columns : 1;
   if (inWithin) return shape.within->digits[row % withinColumns][position];
   return shape.between->digits[row / withinColumns][position];
 }
@@ -169,13 +169,13 @@ FactorialAccumulator startAnalysis(FactorialDesign design) {
   const int width = rowWidth(design);
   a.block.resize(design.withinCells, width);
   for (const auto& set : termOrder(static_cast<int>(design.within.size()))) {
-    a.withinTerms.push_back(termBasis(design.within, set));
+    a.withinTerms.push_back(termOf(design.within, set));
   }
   a.subjectsIn.assign(design.betweenCells, 0);
   a.betweenMeans = Eigen::MatrixXd::Zero(design.betweenCells, width);
   a.betweenPooled = Eigen::MatrixXd::Zero(width, width);
   for (const auto& term : a.withinTerms) {
-    a.withinMeans.push_back(Eigen::MatrixXd::Zero(design.betweenCells * term.basis.cols(), width));
+    a.withinMeans.push_back(Eigen::MatrixXd::Zero(design.betweenCells * term.columns, width));
     a.withinPooled.push_back(Eigen::MatrixXd::Zero(width, width));
   }
   a.cells.assign(design.betweenCells * design.withinCells, CellMoments{});
@@ -235,9 +235,9 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
   const long long subjects = design.betweenCells * design.subjects;
 
   std::vector<FactorialTerm> betweenTerms;
-  betweenTerms.push_back(termBasis(design.between, {}));
+  betweenTerms.push_back(termOf(design.between, {}));
   for (const auto& set : termOrder(static_cast<int>(design.between.size()))) {
-    betweenTerms.push_back(termBasis(design.between, set));
+    betweenTerms.push_back(termOf(design.between, set));
   }
   const Eigen::RowVectorXd grand = a.betweenMeans.colwise().mean();
   const Eigen::MatrixXd centred = a.betweenMeans.rowwise() - grand;
@@ -253,7 +253,8 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
   between.covariateLabels = &design.covariateLabels;
   between.continuousLabels = &design.continuousLabels;
   for (std::size_t t = 1; t < betweenTerms.size(); ++t) {
-    const Eigen::MatrixXd coordinates = rootN * betweenTerms[t].basis.transpose() * centred;
+    const Eigen::MatrixXd coordinates =
+        rootN * termScores(design.between, betweenTerms[t], centred);
     if (!design.hasSubjects && t + 1 == betweenTerms.size()) {
       between.residual.noalias() += coordinates.transpose() * coordinates;
       continue;
@@ -270,7 +271,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
   std::vector<StratumModel> strata{between};
   for (std::size_t w = 0; w < a.withinTerms.size(); ++w) {
     const FactorialTerm& withinTerm = a.withinTerms[w];
-    const Eigen::Index columns = withinTerm.basis.cols();
+    const long long columns = withinTerm.columns;
     const std::string withinLetters = termLetters(design.within, withinTerm.factors);
     StratumModel model = between;
     model.errorLabel =
@@ -281,15 +282,8 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
     for (const auto& betweenTerm : betweenTerms) {
       StratumTerm term;
       term.label = termLetters(design.between, betweenTerm.factors) + withinLetters;
-      const Eigen::Index rows = betweenTerm.basis.cols() * columns;
-      term.coordinates = Eigen::MatrixXd::Zero(rows, width);
-      for (Eigen::Index e = 0; e < betweenTerm.basis.cols(); ++e) {
-        for (Eigen::Index c = 0; c < design.betweenCells; ++c) {
-          const double weight = rootN * betweenTerm.basis(c, e);
-          term.coordinates.middleRows(e * columns, columns) +=
-              weight * a.withinMeans[w].middleRows(c * columns, columns);
-        }
-      }
+      term.coordinates = rootN * termScores(design.between, betweenTerm, a.withinMeans[w]);
+      const auto rows = term.coordinates.rows();
       term.splits =
           splitsOf(design, {&betweenTerm, &withinTerm}, term.label, static_cast<int>(rows));
       model.terms.push_back(std::move(term));

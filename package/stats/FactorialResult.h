@@ -20,7 +20,9 @@ struct FactorialSource {
   std::optional<double> p;
 };
 
-// The regression of the dependent variable on the covariates within the cells of a stratum.
+// The regression of the dependent variable on the covariates of a stratum, after its design
+// terms (within the cells; in a design without subjects, in its highest interaction): the
+// slopes by which adjusted means are formed.
 struct FactorialSlope {
   std::string label;
   double b = 0;

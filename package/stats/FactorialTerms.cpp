@@ -33,45 +33,51 @@ std::vector<std::vector<int>> termOrder(int count) {
   return order;
 }
 
-FactorialTerm termBasis(const std::vector<FactorialFactor>& group,
-                        const std::vector<int>& factors) {
+FactorialTerm termOf(const std::vector<FactorialFactor>& group, const std::vector<int>& factors) {
   FactorialTerm term;
   term.factors = factors;
-  long long cells = 1;
-  for (const auto& factor : group) cells *= factor.levels;
-  int columns = 1;
-  for (int f : factors) columns *= group[f].levels - 1;
-  term.basis.resize(cells, columns);
-  term.digits.assign(columns, std::vector<int>(factors.size()));
-  for (int column = 0; column < columns; ++column) {
-    int rest = column;
+  for (int f : factors) term.columns *= group[f].levels - 1;
+  term.digits.assign(term.columns, std::vector<int>(factors.size()));
+  for (long long column = 0; column < term.columns; ++column) {
+    long long rest = column;
     for (int i = static_cast<int>(factors.size()) - 1; i >= 0; --i) {
       const int df = group[factors[i]].levels - 1;
-      term.digits[column][i] = rest % df;
+      term.digits[column][i] = static_cast<int>(rest % df);
       rest /= df;
     }
   }
-  for (long long cell = 0; cell < cells; ++cell) {
-    std::vector<int> level(group.size());
-    long long rest = cell;
-    for (int f = static_cast<int>(group.size()) - 1; f >= 0; --f) {
-      level[f] = static_cast<int>(rest % group[f].levels);
-      rest /= group[f].levels;
-    }
-    for (int column = 0; column < columns; ++column) {
-      double value = 1;
-      for (std::size_t f = 0; f < group.size(); ++f) {
-        const auto at = std::find(factors.begin(), factors.end(), static_cast<int>(f));
-        if (at == factors.end()) {
-          value /= std::sqrt(static_cast<double>(group[f].levels));
-        } else {
-          value *= group[f].basis(level[f], term.digits[column][at - factors.begin()]);
+  return term;
+}
+
+Eigen::MatrixXd termScores(const std::vector<FactorialFactor>& group, const FactorialTerm& term,
+                           const Eigen::MatrixXd& values) {
+  // values as an array (outer, level of factor f, rest); factor f's axis is replaced by its
+  // contrasts (in the term) or by its normalised constant (outside it).
+  Eigen::MatrixXd current = values;
+  long long outer = 1;
+  long long rest = current.rows();
+  for (std::size_t f = 0; f < group.size(); ++f) {
+    const int levels = group[f].levels;
+    rest /= levels;
+    const bool inTerm = std::find(term.factors.begin(), term.factors.end(), static_cast<int>(f)) !=
+                        term.factors.end();
+    const Eigen::MatrixXd map =
+        inTerm ? group[f].basis
+               : Eigen::MatrixXd::Constant(levels, 1, 1 / std::sqrt(static_cast<double>(levels)));
+    const long long width = map.cols();
+    Eigen::MatrixXd next = Eigen::MatrixXd::Zero(outer * width * rest, current.cols());
+    for (long long o = 0; o < outer; ++o) {
+      for (int i = 0; i < levels; ++i) {
+        const auto from = current.middleRows((o * levels + i) * rest, rest);
+        for (long long j = 0; j < width; ++j) {
+          if (map(i, j) != 0) next.middleRows((o * width + j) * rest, rest) += map(i, j) * from;
         }
       }
-      term.basis(cell, column) = value;
     }
+    current = std::move(next);
+    outer *= width;
   }
-  return term;
+  return current;
 }
 
 std::string termLetters(const std::vector<FactorialFactor>& group,

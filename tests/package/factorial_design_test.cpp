@@ -212,3 +212,28 @@ TEST(FactorialAnalysis, LettersInAnyCase) {
 
 }  // namespace
 }  // namespace mibo::test
+
+namespace mibo::test {
+namespace {
+
+// Many groups: group i holds i - 0.5 and i + 0.5, so the groups' SS is 2 k (k^2 - 1) / 12
+// and the error's 0.5 per group.
+TEST(FactorialAnalysis, ManyGroupsOfTwo) {
+  const int k = 600;
+  Rows rows;
+  for (int i = 1; i <= k; ++i) {
+    rows.push_back({i - 0.5});
+    rows.push_back({i + 0.5});
+  }
+  const auto run = runFactorial({.letters = "GS", .levels = {k, 2}}, rows);
+  ASSERT_TRUE(std::holds_alternative<FactorialResult>(run));
+  const auto& lines = std::get<FactorialResult>(run).strata[0].sources;
+  const double groups = 2.0 * k * (static_cast<double>(k) * k - 1) / 12;
+  EXPECT_NEAR(lines[0].ss, groups, 1e-12 * groups);
+  EXPECT_EQ(lines[0].df, k - 1);
+  EXPECT_NEAR(lines[1].ss, 0.5 * k, 1e-12 * k);
+  EXPECT_EQ(lines[1].df, k);
+}
+
+}  // namespace
+}  // namespace mibo::test
