@@ -1,6 +1,7 @@
 #include "stats/FactorialAnalysis.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "stats/FactorialStratumFit.h"
@@ -149,6 +150,32 @@ std::vector<FactorialMean> meansOver(const std::vector<const FactorialFactor*>& 
     }
   }
   return means;
+}
+
+// Every figure of the result is a finite number; values too large for their squares to be
+// held are the only way to break it.
+bool allFinite(const FactorialResult& r) {
+  auto finite = [](std::optional<double> v) { return !v || std::isfinite(*v); };
+  for (const auto& stratum : r.strata) {
+    if (!std::isfinite(stratum.totalSs)) return false;
+    for (const auto& line : stratum.sources) {
+      if (!std::isfinite(line.ss) || !std::isfinite(line.ms) || !finite(line.f) ||
+          !finite(line.p)) {
+        return false;
+      }
+    }
+    for (const auto& slope : stratum.slopes) {
+      if (!std::isfinite(slope.b) || !finite(slope.se) || !finite(slope.t) || !finite(slope.p)) {
+        return false;
+      }
+    }
+  }
+  for (const auto* means : {&r.means, &r.adjustedMeans}) {
+    for (const auto& m : *means) {
+      if (!std::isfinite(m.mean) || !finite(m.sd)) return false;
+    }
+  }
+  return std::isfinite(r.totalSs);
 }
 
 std::string betweenLetters(const FactorialDesign& design) {
@@ -355,6 +382,9 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
       mean.sd.reset();
       result.adjustedMeans.push_back(std::move(mean));
     }
+  }
+  if (!allFinite(result)) {
+    return FactorialError{"The values are too large: their sums of squares cannot be held."};
   }
   return result;
 }

@@ -104,7 +104,9 @@ FactorialSource sourceLine(std::string label, SourceKind kind, double ss, long l
 
 void test(FactorialSource& line, const FactorialSource& error) {
   if (!(error.ms > 0)) return;
-  line.f = line.ms / error.ms;
+  const double f = line.ms / error.ms;
+  if (!std::isfinite(f)) return;
+  line.f = f;
   const boost::math::fisher_f_distribution<double> dist(static_cast<double>(line.df),
                                                         static_cast<double>(error.df));
   line.p = boost::math::cdf(boost::math::complement(dist, *line.f));
@@ -252,7 +254,7 @@ std::variant<FactorialStratum, FactorialError> fitStratum(const StratumModel& mo
       slope.label = labelOf(model, covariates[k]);
       slope.b = b(k);
       const double se = std::sqrt(variance * inverse(k, k));
-      if (se > 0) {
+      if (se > 0 && std::isfinite(b(k) / se)) {
         slope.se = se;
         slope.t = b(k) / se;
         slope.p = 2 * boost::math::cdf(boost::math::complement(dist, std::fabs(*slope.t)));

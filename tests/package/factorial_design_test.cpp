@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -158,6 +159,10 @@ const BadCase badCases[] = {
      twoGroups({{1, 4, 2, 5, 3, 3}, {2, 1, 4, 3, 6, 5}, {1, 0, 0, 1, 0, 2}, {3, 1, 2, 2, 2, 1}}),
      "No degrees of freedom are left for the error S(G): the design needs more subjects or fewer "
      "covariates."},
+    {"values whose squares overflow",
+     {.letters = "GS", .levels = {2, 2}},
+     {{1e200}, {-1e200}, {3e200}, {1e200}},
+     "The values are too large: their sums of squares cannot be held."},
     {"a covariate of the main effects without S",
      {.letters = "AB", .levels = {2, 3}, .covariates = 1},
      {{1, 1}, {2, 1}, {4, 1}, {3, 2}, {5, 2}, {5, 2}},
@@ -177,7 +182,14 @@ TEST_P(FactorialBadInput, IsAnErrorWithAPlainMessage) {
   EXPECT_EQ(std::get<FactorialError>(run).message, c.message) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FactorialBadInput, testing::ValuesIn(badCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FactorialBadInput, testing::ValuesIn(badCases),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 // Data that the design explains exactly leave an error of 0: the effect has its sum of squares
 // (2 rows per group, group means 1 and 3 about 2: 2 (1 + 1) = 4) and no F, with a note.
