@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -172,6 +173,10 @@ const BadCase badCases[] = {
      occasionCovariate(),
      "Singular model: Covariate 1 is constant within every cell (error WS(G))."},
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class FactorialBadInput : public testing::TestWithParam<BadCase> {};
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "FactorialRun.h"
@@ -124,6 +125,10 @@ ReferenceFigures figuresOf(const FactorialResult& r) {
 
 bool isPValue(const std::string& key) {
   return key.size() > 2 && key.ends_with(".p");
+}
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class FactorialReference : public testing::TestWithParam<ReferenceCase> {};
