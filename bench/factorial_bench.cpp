@@ -12,9 +12,9 @@ namespace {
 // `subjects` subjects by 3 x 4 occasions with one covariate, values from a fixed recurrence.
 void factorialRows(benchmark::State& state) {
   const int subjects = static_cast<int>(state.range(0));
-  const mibo::stats::FactorialSpec spec{
+  const mibo::stats::FactorialRequest request{
       .letters = "GSWZ", .levels = {4, subjects, 3, 4}, .covariates = 1};
-  const auto design = std::get<mibo::stats::FactorialDesign>(mibo::stats::checkDesign(spec));
+  const auto design = std::get<mibo::stats::FactorialDesign>(mibo::stats::checkDesign(request));
   for (auto _ : state) {
     auto analysis = mibo::stats::startAnalysis(design);
     std::uint32_t seed = 12345;
@@ -34,8 +34,8 @@ BENCHMARK(factorialRows)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The same pass over a one-factor design, where every row is a subject of its own.
 void oneFactorRows(benchmark::State& state) {
   const int replicates = static_cast<int>(state.range(0));
-  const mibo::stats::FactorialSpec spec{.letters = "GS", .levels = {9, replicates}};
-  const auto design = std::get<mibo::stats::FactorialDesign>(mibo::stats::checkDesign(spec));
+  const mibo::stats::FactorialRequest request{.letters = "GS", .levels = {9, replicates}};
+  const auto design = std::get<mibo::stats::FactorialDesign>(mibo::stats::checkDesign(request));
   for (auto _ : state) {
     auto analysis = mibo::stats::startAnalysis(design);
     std::array<double, 1> row{};

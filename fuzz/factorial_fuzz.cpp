@@ -58,26 +58,27 @@ void checkResult(const mibo::stats::FactorialResult& r) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes in{data, size};
   static const char alphabet[] = "ABGSWZ";
-  mibo::stats::FactorialSpec spec;
+  mibo::stats::FactorialRequest request;
   const int letters = 1 + in.next() % 4;
   for (int i = 0; i < letters; ++i) {
-    spec.letters += alphabet[in.next() % 6];
-    spec.levels.push_back(1 + in.next() % 4);
+    request.letters += alphabet[in.next() % 6];
+    request.levels.push_back(1 + in.next() % 4);
   }
-  spec.covariates = in.next() % 3;
-  spec.continuous = in.next() % 2;
+  request.covariates = in.next() % 3;
+  request.continuous = in.next() % 2;
   const std::uint8_t trend = in.next();
   for (int i = 0; i < letters; ++i) {
-    if (trend & (1 << i)) spec.trend += spec.letters[i];
+    if (trend & (1 << i)) request.trend += request.letters[i];
   }
   const int contrasts = in.next() % 3;
   for (int c = 0; c < contrasts; ++c) {
     const int letter = in.next() % letters;
-    mibo::stats::FactorialContrast contrast{spec.letters[letter], {}};
-    for (int l = 0; l < spec.levels[letter]; ++l) contrast.weights.push_back(in.next() % 7 - 3.0);
-    spec.contrasts.push_back(contrast);
+    mibo::stats::FactorialContrast contrast{request.letters[letter], {}};
+    for (int l = 0; l < request.levels[letter]; ++l)
+      contrast.weights.push_back(in.next() % 7 - 3.0);
+    request.contrasts.push_back(contrast);
   }
-  auto checked = mibo::stats::checkDesign(spec);
+  auto checked = mibo::stats::checkDesign(request);
   if (auto* error = std::get_if<mibo::stats::FactorialError>(&checked)) {
     mibo::fuzz::require(!error->message.empty(), "a design error says what is wrong");
     return 0;

@@ -24,10 +24,10 @@ std::string orderedName(const char* kind, int number) {
 }
 
 // The contrasts given for `letter` as columns, checked to sum to 0 and to be orthogonal.
-std::variant<Eigen::MatrixXd, FactorialError> contrastColumns(const FactorialSpec& spec,
+std::variant<Eigen::MatrixXd, FactorialError> contrastColumns(const FactorialRequest& request,
                                                               char letter, int levels) {
   std::vector<Eigen::VectorXd> columns;
-  for (const auto& contrast : spec.contrasts) {
+  for (const auto& contrast : request.contrasts) {
     if (contrast.letter != letter) continue;
     const int number = static_cast<int>(columns.size()) + 1;
     const std::string which = "Contrast " + std::to_string(number) + " on " + quoted(letter);
@@ -66,13 +66,13 @@ std::variant<Eigen::MatrixXd, FactorialError> contrastColumns(const FactorialSpe
 
 }  // namespace
 
-std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& given) {
+std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialRequest& given) {
   // Letters are read in any case.
-  FactorialSpec spec = given;
-  for (char& c : spec.letters) c = upper(c);
-  for (char& c : spec.trend) c = upper(c);
-  for (auto& contrast : spec.contrasts) contrast.letter = upper(contrast.letter);
-  const std::string& letters = spec.letters;
+  FactorialRequest request = given;
+  for (char& c : request.letters) c = upper(c);
+  for (char& c : request.trend) c = upper(c);
+  for (auto& contrast : request.contrasts) contrast.letter = upper(contrast.letter);
+  const std::string& letters = request.letters;
   FactorialDesign design;
   if (letters.empty()) return FactorialError{"The design has no letters."};
   for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -88,12 +88,12 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
                             letters + "."};
     }
   }
-  if (spec.levels.size() != letters.size()) {
+  if (request.levels.size() != letters.size()) {
     return FactorialError{"The design " + letters + " has " + std::to_string(letters.size()) +
-                          " letters but " + std::to_string(spec.levels.size()) +
+                          " letters but " + std::to_string(request.levels.size()) +
                           " levels were given."};
   }
-  if (spec.covariates < 0 || spec.continuous < 0) {
+  if (request.covariates < 0 || request.continuous < 0) {
     return FactorialError{"The counts of covariates and continuous factors cannot be negative."};
   }
   const auto subjectsAt = letters.find('S');
@@ -104,7 +104,7 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
         "interaction is the error."};
   }
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    const int levels = spec.levels[i];
+    const int levels = request.levels[i];
     if (letters[i] == 'S') {
       if (levels < 2) {
         return FactorialError{"S has " + std::to_string(levels) +
@@ -121,19 +121,19 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
     }
   }
   long long rows = 1;
-  for (int levels : spec.levels) {
+  for (int levels : request.levels) {
     if (rows > rowLimit / levels) return FactorialError{"The design has too many cells."};
     rows *= levels;
   }
   design.rows = rows;
 
-  for (char letter : spec.trend) {
+  for (char letter : request.trend) {
     if (letter == 'S' || letters.find(letter) == std::string::npos) {
       return FactorialError{"TREND " + quoted(letter) + ": not a factor of the design " + letters +
                             "."};
     }
   }
-  for (const auto& contrast : spec.contrasts) {
+  for (const auto& contrast : request.contrasts) {
     const char letter = contrast.letter;
     if (letter == 'S' || letters.find(letter) == std::string::npos) {
       return FactorialError{"CONTRAST " + quoted(contrast.letter) +
@@ -145,9 +145,9 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
     if (letters[i] == 'S') continue;
     FactorialFactor factor;
     factor.letter = letters[i];
-    factor.levels = spec.levels[i];
-    factor.trend = spec.trend.find(factor.letter) != std::string::npos;
-    auto given = contrastColumns(spec, factor.letter, factor.levels);
+    factor.levels = request.levels[i];
+    factor.trend = request.trend.find(factor.letter) != std::string::npos;
+    auto given = contrastColumns(request, factor.letter, factor.levels);
     if (auto* error = std::get_if<FactorialError>(&given)) return *error;
     const auto& columns = std::get<Eigen::MatrixXd>(given);
     factor.contrastCount = static_cast<int>(columns.cols());
@@ -172,17 +172,18 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& g
     }
   }
 
-  design.covariates = spec.covariates;
-  design.continuous = spec.continuous;
+  design.covariates = request.covariates;
+  design.continuous = request.continuous;
   auto nameOf = [&](std::size_t column, const char* kind, int number) {
-    if (column < spec.names.size() && !spec.names[column].empty()) return spec.names[column];
+    if (column < request.names.size() && !request.names[column].empty())
+      return request.names[column];
     return orderedName(kind, number);
   };
-  for (int k = 0; k < spec.covariates; ++k) {
+  for (int k = 0; k < request.covariates; ++k) {
     design.covariateLabels.push_back(nameOf(1 + k, "Covariate", k + 1));
   }
-  for (int k = 0; k < spec.continuous; ++k) {
-    design.continuousLabels.push_back(nameOf(1 + spec.covariates + k, "Continuous", k + 1));
+  for (int k = 0; k < request.continuous; ++k) {
+    design.continuousLabels.push_back(nameOf(1 + request.covariates + k, "Continuous", k + 1));
   }
   return design;
 }

@@ -18,7 +18,7 @@ struct FactorialContrast {
 // S there is one value per cell and the highest interaction is the error. `levels` holds one
 // count per letter (for S: subjects per between cell). `names` optionally labels the columns
 // of a row: the dependent variable, then the covariates, then the continuous factors.
-struct FactorialSpec {
+struct FactorialRequest {
   std::string letters{};
   std::vector<int> levels{};
   int covariates = 0;
@@ -64,6 +64,6 @@ inline int rowWidth(const FactorialDesign& design) {
 
 // Checks the design and builds the bases of its factors; a bad design is an error record
 // with a plain message.
-std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialSpec& spec);
+std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialRequest& request);
 
 }  // namespace mibo::stats

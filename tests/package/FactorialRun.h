@@ -32,8 +32,8 @@ inline Rows readRows(const std::string& path) {
 
 // The design checked, then every row in order, then the result; the first error met ends it.
 inline std::variant<stats::FactorialResult, stats::FactorialError> runFactorial(
-    const stats::FactorialSpec& spec, const Rows& rows) {
-  auto checked = stats::checkDesign(spec);
+    const stats::FactorialRequest& request, const Rows& rows) {
+  auto checked = stats::checkDesign(request);
   if (auto* error = std::get_if<stats::FactorialError>(&checked)) return *error;
   auto analysis = stats::startAnalysis(std::get<stats::FactorialDesign>(std::move(checked)));
   for (const auto& row : rows) {

@@ -14,8 +14,8 @@ namespace mibo::test {
 namespace {
 
 using stats::FactorialError;
+using stats::FactorialRequest;
 using stats::FactorialResult;
-using stats::FactorialSpec;
 
 // The polynomial parts are those of the reference system's orthogonal-polynomial codes.
 TEST(OrthogonalPolynomials, AreTheReferenceCodes) {
@@ -47,7 +47,7 @@ TEST(OrthogonalPolynomials, HelmertAndCompletedBasesAreOrthonormalContrasts) {
 
 struct BadCase {
   const char* what;
-  FactorialSpec spec;
+  FactorialRequest request;
   Rows rows;
   const char* message;
 };
@@ -182,7 +182,7 @@ class FactorialBadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(FactorialBadInput, IsAnErrorWithAPlainMessage) {
   const auto& c = GetParam();
-  const auto run = runFactorial(c.spec, c.rows);
+  const auto run = runFactorial(c.request, c.rows);
   ASSERT_TRUE(std::holds_alternative<FactorialError>(run)) << c.what;
   EXPECT_EQ(std::get<FactorialError>(run).message, c.message) << c.what;
 }

@@ -15,13 +15,13 @@ namespace mibo::test {
 namespace {
 
 using stats::FactorialContrast;
+using stats::FactorialRequest;
 using stats::FactorialResult;
-using stats::FactorialSpec;
 using stats::SourceKind;
 
 struct ReferenceCase {
   const char* name;
-  FactorialSpec spec;
+  FactorialRequest request;
 };
 
 // The designs of the reference cases, as their control files state them.
@@ -140,7 +140,7 @@ TEST_P(FactorialReference, AgreesWithTheReferenceSystem) {
   const auto& c = GetParam();
   const std::string base = std::string(MIBO_REFERENCE_DIR) + "/aovcalc/" + c.name;
   const auto expected = readReferenceFigures(base + ".expected");
-  const auto run = runFactorial(c.spec, readRows(base + ".dat"));
+  const auto run = runFactorial(c.request, readRows(base + ".dat"));
   ASSERT_TRUE(std::holds_alternative<FactorialResult>(run))
       << std::get<stats::FactorialError>(run).message;
   const auto got = figuresOf(std::get<FactorialResult>(run));
