@@ -191,8 +191,9 @@ std::string subjectsLabel(const FactorialDesign& design) {
 
 }  // namespace
 
-FactorialAccumulator startAnalysis(FactorialDesign design) {
+FactorialAccumulator startAnalysis(FactorialDesign design, std::vector<double> valueOrigin) {
   FactorialAccumulator a;
+  if (!valueOrigin.empty()) a.meanOrigin = valueOrigin.front();
   const int width = rowWidth(design);
   a.block.resize(design.withinCells, width);
   for (const auto& set : termOrder(static_cast<int>(design.within.size()))) {
@@ -363,7 +364,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
     }
   }
   result.means = meansOver(factors, a.cells, cellLevels);
-  for (auto& mean : result.means) mean.mean += a.origin(0);
+  for (auto& mean : result.means) mean.mean += a.origin(0) + a.meanOrigin;
 
   // Means adjusted to the covariates' grand means by the slopes within cells.
   const auto& slopes = result.strata[0].slopes;
@@ -378,7 +379,7 @@ std::variant<FactorialResult, FactorialError> finishAnalysis(const FactorialAccu
       }
     }
     for (auto& mean : meansOver(betweenFactors, adjusted, cellLevels)) {
-      mean.mean += a.origin(0);
+      mean.mean += a.origin(0) + a.meanOrigin;
       mean.sd.reset();
       result.adjustedMeans.push_back(std::move(mean));
     }

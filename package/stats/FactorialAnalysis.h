@@ -27,6 +27,7 @@ struct CellMoments {
 struct FactorialAccumulator {
   FactorialDesign design;
   long long rowsSeen = 0;
+  double meanOrigin = 0;      // the dependent variable's origin as the rows were given
   Eigen::RowVectorXd origin;  // the first row: every row is taken as its difference from it
   Eigen::MatrixXd block;      // the current subject's rows
   std::vector<FactorialTerm> withinTerms;
@@ -38,7 +39,9 @@ struct FactorialAccumulator {
   std::vector<CellMoments> cells;             // between cell x within cell
 };
 
-FactorialAccumulator startAnalysis(FactorialDesign design);
+// `valueOrigin`, where given, holds one value per column: the rows are then taken as their
+// differences from it (see decimalDifference), and the means are given with it added back.
+FactorialAccumulator startAnalysis(FactorialDesign design, std::vector<double> valueOrigin = {});
 
 // Takes the next row: the dependent variable, the covariates, the continuous factors. A row
 // of the wrong width or with a value that is not a finite number is an error. Rows beyond

@@ -254,3 +254,27 @@ TEST(FactorialAnalysis, ManyGroupsOfTwo) {
 
 }  // namespace
 }  // namespace mibo::test
+
+namespace mibo::test {
+namespace {
+
+// Rows given as differences from an origin: the figures are those of the rows, the means
+// have the origin added back.
+TEST(FactorialAnalysis, RowsFromAnOrigin) {
+  auto analysis = stats::startAnalysis(
+      std::get<stats::FactorialDesign>(stats::checkDesign({.letters = "GS", .levels = {2, 2}})),
+      {1000});
+  for (double y : {1.0, 3.0, 6.0, 8.0}) ASSERT_FALSE(stats::addRow(analysis, std::vector{y}));
+  const auto run = stats::finishAnalysis(analysis);
+  ASSERT_TRUE(std::holds_alternative<FactorialResult>(run));
+  const auto& r = std::get<FactorialResult>(run);
+  EXPECT_EQ(r.strata[0].sources[0].ss, 25);  // means 2 and 7 about 4.5, two rows each
+  EXPECT_EQ(r.strata[0].sources[1].ss, 4);
+  ASSERT_EQ(r.means.size(), 3u);
+  EXPECT_EQ(r.means[0].mean, 1004.5);
+  EXPECT_EQ(r.means[1].mean, 1002);
+  EXPECT_EQ(r.means[2].mean, 1007);
+}
+
+}  // namespace
+}  // namespace mibo::test

@@ -10,46 +10,18 @@
 #include <vector>
 
 #include "FactorialRun.h"
+#include "stats/DecimalOrigin.h"
 
 namespace mibo::test {
 namespace {
 
-// A decimal number as written: digits and the count of them after the point.
-struct Decimal {
-  long long digits = 0;
-  int scale = 0;
-};
-
-Decimal parseDecimal(const std::string& text) {
-  Decimal d;
-  bool negative = false;
-  bool point = false;
-  for (char c : text) {
-    if (c == '-' && d.digits == 0 && !point) {
-      negative = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      if (d.digits > (1LL << 58)) throw std::runtime_error("too many digits: " + text);
-      d.digits = d.digits * 10 + (c - '0');
-      if (point) ++d.scale;
-    } else {
-      throw std::runtime_error("not a decimal number: " + text);
-    }
-  }
-  if (negative) d.digits = -d.digits;
-  return d;
-}
-
-// value - origin, computed exactly in decimal and rounded once. The certified datasets hold
-// values such as 1000000000000.4 whose deviations a double cannot carry (its spacing there is
+// value - origin, exactly in decimal and rounded once. The certified datasets hold values
+// such as 1000000000000.4 whose deviations a double cannot carry (its spacing there is
 // 1.2e-4); the analysis of variance does not change when every value moves by one constant.
 double fromOrigin(const std::string& value, const std::string& origin) {
-  Decimal v = parseDecimal(value);
-  Decimal o = parseDecimal(origin);
-  while (v.scale < o.scale) v.digits *= 10, ++v.scale;
-  while (o.scale < v.scale) o.digits *= 10, ++o.scale;
-  return static_cast<double>(v.digits - o.digits) / std::pow(10.0, v.scale);
+  const auto difference = stats::decimalDifference(value, origin);
+  if (!difference) throw std::runtime_error("not a decimal number: " + value);
+  return *difference;
 }
 
 struct Certified {
