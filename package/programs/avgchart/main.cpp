@@ -167,7 +167,7 @@ void chartMeans(kit::Session& session) {
   const std::string svgName = avgchart::svgNameFor(controlName);
   writeSvg(svgName, controlName, series);
   mibo::printLine(session.console, "     The chart is also written to " + svgName + ".");
-  mibo::printText(session.console, "     Press any key to continue");
+  mibo::printText(session.console, "Press any key to continue");
   mibo::waitForKey(session.console);
 }
 
