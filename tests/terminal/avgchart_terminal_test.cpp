@@ -45,11 +45,13 @@ bool showsMainPrompt(const TerminalHarness& run) {
 // A workspace with mibo, the real AVGCHART.EXE and the stand-in AOVCALC.EXE beside it.
 class ChartFolder : public TestFolder {
  public:
-  ChartFolder(std::string_view control, std::string_view data) : TestFolder("mibo-chart") {
+  ChartFolder(std::string_view control, std::string_view data,
+              const std::string& controlName = "ANOVA.CTL")
+      : TestFolder("mibo-chart") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/AVGCHART.EXE", path / "AVGCHART.EXE");
     fs::copy_file(MIBO_BIN_DIR "/AOVCALC.EXE", path / "AOVCALC.EXE");
-    write("ANOVA.CTL", control);
+    write(controlName, control);
     if (!data.empty()) write("ANOVA.DAT", data);
   }
   TerminalOptions options() const {
@@ -60,13 +62,14 @@ class ChartFolder : public TestFolder {
   }
 };
 
-void plotFromTheMenu(TerminalHarness& run) {
+void plotFromTheMenu(TerminalHarness& run, std::string_view controlName = "ANOVA.CTL") {
   ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
   run.type("2\r");
   ASSERT_TRUE(run.waitForText("   1.  Plot ANOVA means")) << run.screenText();
   run.type(enterKey);
   ASSERT_TRUE(run.waitForText("Control file name:")) << run.screenText();
-  run.type("ANOVA.CTL\r");
+  run.type(controlName);
+  run.type(enterKey);
 }
 
 // The chart of chartControl with the default factors, then back to a fresh main menu.
@@ -166,6 +169,25 @@ TEST(AvgChart, AControlFileThatCannotBeChartedIsToldAndTheMenuComesBack) {
     run.type("q\r");
     EXPECT_EQ(run.waitForExit(), 0);
   }
+}
+
+TEST(AvgChart, AControlFileNamedAsThePictureIsNeverWrittenOver) {
+  ChartFolder folder(chartControl, chartData, "MEANS.SVG");
+  TerminalHarness run(folder.options());
+  ASSERT_NO_FATAL_FAILURE(plotFromTheMenu(run, "MEANS.SVG"));
+  ASSERT_TRUE(run.waitForText("Factor across the chart (G W): W//")) << run.screenText();
+  run.type("\r\r");
+  ASSERT_TRUE(run.waitForText(pressAnyKey)) << run.screenText();
+  // Told under the chart, which stays.
+  EXPECT_EQ(run.rowTrimmed(22), "     Error in MEANS.SVG:");
+  EXPECT_EQ(run.rowTrimmed(23),
+            "     The chart is not written: its name is that of the control file.");
+  EXPECT_EQ(run.rowTrimmed(21), "G:  * 1  o 2");
+  EXPECT_EQ(folder.read("MEANS.SVG"), chartControl);
+  run.type("k");
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
 }
 
 }  // namespace

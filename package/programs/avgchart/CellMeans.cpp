@@ -110,6 +110,7 @@ CellMeans readCellMeans(formats::DataReader& reader, const formats::ControlSecti
                std::to_string(expected) + " rows, and the data hold " + std::to_string(rows));
   }
   result.rows = rows;
+  if (!section.names.empty()) result.dependent = section.names.front();
   result.means.reserve(accumulators.size());
   for (const MeanAccumulator& mean : accumulators)
     result.means.push_back(mean.origin + mean.offset);

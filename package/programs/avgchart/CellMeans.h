@@ -21,6 +21,7 @@ struct Factor {
 struct CellMeans {
   std::vector<Factor> factors;
   std::vector<double> means;
+  std::string dependent;  // its name from NAMES; empty without one
   std::int64_t rows = 0;  // the rows read, every one in a cell
 };
 

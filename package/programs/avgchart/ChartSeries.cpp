@@ -27,6 +27,7 @@ ChartSeries chartSeries(const CellMeans& cells, std::size_t across,
   ChartSeries series;
   series.across = cells.factors[across];
   if (lines) series.lines = cells.factors[*lines];
+  series.dependent = cells.dependent;
   const std::size_t lineCount = lines ? static_cast<std::size_t>(series.lines->levels) : 1;
   const std::size_t acrossCount = static_cast<std::size_t>(series.across.levels);
   // A running mean of the cell means at each point: the design is balanced, so it is the
@@ -46,6 +47,10 @@ ChartSeries chartSeries(const CellMeans& cells, std::size_t across,
   }
   series.means = std::move(sums);
   return series;
+}
+
+std::string dependentText(const ChartSeries& series) {
+  return series.dependent.empty() ? "the dependent variable" : series.dependent;
 }
 
 ValueRange valueRange(const ChartSeries& series) {

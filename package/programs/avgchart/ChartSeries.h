@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CellMeans.h"
@@ -13,6 +14,7 @@ namespace mibo::avgchart {
 struct ChartSeries {
   Factor across;
   std::optional<Factor> lines;
+  std::string dependent;                   // the dependent variable's name; empty without one
   std::vector<std::vector<double>> means;  // [line][level across], levels from 0
 };
 
@@ -26,6 +28,9 @@ std::optional<std::size_t> defaultLines(const CellMeans& cells, std::size_t acro
 // given, a different one at `lines`.
 ChartSeries chartSeries(const CellMeans& cells, std::size_t across,
                         std::optional<std::size_t> lines);
+
+// "the dependent variable", or its name where it has one.
+std::string dependentText(const ChartSeries& series);
 
 // The range of values both charts show: the means with a margin of a twentieth of their
 // spread each side (or of their size, or 1, when they are all equal).

@@ -68,7 +68,8 @@ void joinMarks(Canvas& canvas, int row1, int column1, int row2, int column2, int
 }
 
 std::string titleOf(const ChartSeries& series) {
-  std::string title = "Means of the dependent variable by " + std::string(1, series.across.letter);
+  std::string title =
+      "Means of " + dependentText(series) + " by " + std::string(1, series.across.letter);
   if (series.lines) title += ", a line for each level of " + std::string(1, series.lines->letter);
   return title;
 }

@@ -36,7 +36,8 @@ void writeSvgChart(formats::ByteSink& sink, const ChartSeries& series) {
   const ValueRange range = valueRange(series);
   const formats::PlotArea area{70,        50,        410, 300, 0.5, series.across.levels + 0.5,
                                range.low, range.high};
-  std::string title = "Means of the dependent variable by " + std::string(1, series.across.letter);
+  std::string title =
+      "Means of " + dependentText(series) + " by " + std::string(1, series.across.letter);
   if (series.lines) title += " and " + std::string(1, series.lines->letter);
   svg.text(pictureWidth / 2, 24, title, formats::Anchor::middle, 15);
   const std::vector<double> xTicks = levelTicks(series.across.levels);

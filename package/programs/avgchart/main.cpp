@@ -115,7 +115,6 @@ void showChart(kit::Session& session, const avgchart::ConsoleChart& chart) {
     }
   }
   mibo::setColours(console, foreground, background, border);
-  mibo::moveCursor(console, messageRow, 1);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -165,8 +164,15 @@ void chartMeans(kit::Session& session) {
   showChart(session, avgchart::consoleChart(series, session.console.screen.bg));
   const std::string& controlName = session.block.controlName;
   const std::string svgName = avgchart::svgNameFor(controlName);
-  writeSvg(svgName, controlName, series);
-  mibo::printLine(session.console, "     The chart is also written to " + svgName + ".");
+  try {
+    writeSvg(svgName, controlName, series);
+    mibo::moveCursor(session.console, messageRow, 1);
+    mibo::printLine(session.console, "     The chart is also written to " + svgName + ".");
+  } catch (const kit::FileError& error) {
+    // Told under the chart, which stays on the screen; there is no output to tell it in.
+    mibo::moveCursor(session.console, messageRow - 1, 1);
+    for (const std::string& line : kit::errorLines(error)) mibo::printLine(session.console, line);
+  }
   mibo::printText(session.console, "Press any key to continue");
   mibo::waitForKey(session.console);
 }
