@@ -76,7 +76,7 @@ std::string titleOf(const ChartSeries& series) {
 
 void drawValueAxis(Canvas& canvas, const ValueRange& range) {
   for (int row = plotTop; row <= plotBottom; ++row) canvas.put(row, axisColumn, '|');
-  const std::vector<double> ticks = formats::niceTicks(range.low, range.high, 6);
+  const std::vector<double> ticks = formats::niceTicks(range.low, range.high, 8);
   const double spacing = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
   for (double tick : ticks) {
     const int row = rowOf(tick, range);

@@ -41,7 +41,7 @@ void writeSvgChart(formats::ByteSink& sink, const ChartSeries& series) {
   if (series.lines) title += " and " + std::string(1, series.lines->letter);
   svg.text(pictureWidth / 2, 24, title, formats::Anchor::middle, 15);
   const std::vector<double> xTicks = levelTicks(series.across.levels);
-  const std::vector<double> yTicks = formats::niceTicks(range.low, range.high, 6);
+  const std::vector<double> yTicks = formats::niceTicks(range.low, range.high, 8);
   formats::drawAxes(svg, area, xTicks, yTicks, std::string(1, series.across.letter) + " level",
                     "Mean");
   for (std::size_t line = 0; line < series.means.size(); ++line) {
