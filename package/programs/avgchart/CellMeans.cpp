@@ -1,5 +1,7 @@
 #include "CellMeans.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -64,6 +66,7 @@ CellMeans readCellMeans(formats::DataReader& reader, const formats::ControlSecti
   }
   CellMeans result;
   result.factors = factorsOf(section);
+  if (result.factors.empty()) refuse(dataFile, 0, "the design has no factor besides S to chart");
   std::vector<int> cellLevels;
   for (const Factor& factor : result.factors) cellLevels.push_back(factor.levels);
   const std::int64_t cells = productUpTo(cellLevels, mostCells);
@@ -112,8 +115,16 @@ CellMeans readCellMeans(formats::DataReader& reader, const formats::ControlSecti
   result.rows = rows;
   if (!section.names.empty()) result.dependent = section.names.front();
   result.means.reserve(accumulators.size());
-  for (const MeanAccumulator& mean : accumulators)
+  double largest = 0;
+  for (const MeanAccumulator& mean : accumulators) {
     result.means.push_back(mean.origin + mean.offset);
+    largest = std::max(largest, std::abs(result.means.back()));
+  }
+  // The charts' range reaches a little beyond the means on either side: it must stay a
+  // number.
+  if (!std::isfinite(largest * 2.5)) {
+    refuse(dataFile, 0, "the means of the dependent variable are too large to chart");
+  }
   return result;
 }
 

@@ -33,6 +33,9 @@ std::vector<Factor> factorsOf(const formats::ControlSection& section);
 
 // Called after each row with the number of rows read so far.
 using RowProgress = std::function<void(std::int64_t rows)>;
+// The same with the bytes of the data read so far and the size of the data file (-1 where
+// the rows are in the control file).
+using DataProgress = std::function<void(std::int64_t rows, long long bytes, long long totalBytes)>;
 
 // Reads the rows of an analysis of variance in design order, one pass, and takes the mean
 // of the dependent variable (each row's first value) in each cell. The data must hold as

@@ -1,6 +1,7 @@
 #include "ChartInput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,7 +60,7 @@ long endLineOf(const std::string& controlName) {
 }
 
 CellMeans loadCellMeans(formats::LineSource& control, const std::string& controlName,
-                        const RowProgress& progress) {
+                        const DataProgress& progress) {
   const long sectionStart = control.lineNumber() + 1;
   formats::SectionReading reading = formats::readControlSection(control);
   if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
@@ -70,9 +71,15 @@ CellMeans loadCellMeans(formats::LineSource& control, const std::string& control
            "cell means to chart");
   }
   const formats::DataLayout layout = formats::dataLayoutOf(section);
+  auto rowsOf = [&](formats::LineSource& source, long long totalBytes) -> RowProgress {
+    if (!progress) return {};
+    return [&progress, &source, totalBytes](std::int64_t rows) {
+      progress(rows, static_cast<long long>(source.bytesConsumed()), totalBytes);
+    };
+  };
   if (section.dataFollows) {
     formats::DataReader reader(control, layout);
-    return readCellMeans(reader, section, controlName, progress);
+    return readCellMeans(reader, section, controlName, rowsOf(control, -1));
   }
   const std::string path = besideControl(controlName, section.dataName);
   OpenFile file(path);
@@ -81,8 +88,11 @@ CellMeans loadCellMeans(formats::LineSource& control, const std::string& control
            "the data file cannot be read: " + std::string(std::strerror(errno)));
   }
   formats::FdLineSource source(file.fd, section.dataName);
+  struct stat status {};
+  const long long size =
+      ::fstat(file.fd, &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
   formats::DataReader reader(source, layout);
-  return readCellMeans(reader, section, section.dataName, progress);
+  return readCellMeans(reader, section, section.dataName, rowsOf(source, size));
 }
 
 }  // namespace mibo::avgchart

@@ -23,6 +23,6 @@ long endLineOf(const std::string& controlName);
 // of variance, the data read from the file DATA names beside the control file or from the
 // rows after the section. A problem throws formats::FormatError.
 CellMeans loadCellMeans(formats::LineSource& control, const std::string& controlName,
-                        const RowProgress& progress = {});
+                        const DataProgress& progress = {});
 
 }  // namespace mibo::avgchart

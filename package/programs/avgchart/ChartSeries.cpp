@@ -39,7 +39,8 @@ ChartSeries chartSeries(const CellMeans& cells, std::size_t across,
     const std::size_t line = lines ? static_cast<std::size_t>(position[*lines]) : 0;
     const std::size_t level = static_cast<std::size_t>(position[across]);
     const long long n = ++counts[line][level];
-    sums[line][level] += (mean - sums[line][level]) / static_cast<double>(n);
+    // In parts, so that means near the largest double do not overflow.
+    sums[line][level] += mean / static_cast<double>(n) - sums[line][level] / static_cast<double>(n);
     for (std::size_t k = factors; k-- > 0;) {
       if (++position[k] < cells.factors[k].levels) break;
       position[k] = 0;

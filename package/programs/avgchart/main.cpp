@@ -52,8 +52,10 @@ avgchart::CellMeans readMeans(kit::Session& session) {
   kit::Progress progress = kit::startProgress(session);
   try {
     avgchart::CellMeans cells = avgchart::loadCellMeans(
-        control, controlName,
-        [&](std::int64_t rows) { kit::showProgress(session, progress, rows); });
+        control, controlName, [&](std::int64_t rows, long long bytes, long long totalBytes) {
+          progress.totalBytes = totalBytes;
+          kit::showProgress(session, progress, rows, bytes);
+        });
     kit::clearProgress(session);
     return cells;
   } catch (const mibo::formats::FormatError& error) {

@@ -144,11 +144,13 @@ std::string problemOf(const std::string& section) {
 TEST(CellMeans, RowsFromTheControlFileInDesignOrder) {
   // GS with two groups of two subjects, a covariate after each value: group means 2 and 11.
   const CellMeans cells = loadSection(
-      "ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 2\nCOVARIATES 1\nDATA\n1 100\n3 -7\n10 0\n12 0\n");
+      "ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 2\nCOVARIATES 1\nNAMES speed\nDATA\n1 100\n3 -7\n10 "
+      "0\n12 0\n");
   ASSERT_EQ(cells.factors.size(), 1u);
   EXPECT_EQ(cells.factors[0].letter, 'G');
   EXPECT_EQ(cells.means, (std::vector<double>{2, 11}));
   EXPECT_EQ(cells.rows, 4);
+  EXPECT_EQ(cells.dependent, "speed");
 }
 
 TEST(CellMeans, WhatDoesNotFitAChartIsTold) {
@@ -174,6 +176,8 @@ TEST(CellMeans, WhatDoesNotFitAChartIsTold) {
       {"ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 2\nDATA NOSUCH.DAT\n",
        "NOSUCH.DAT: the data file cannot be read: No such file or directory"},
       {design + "1\nx\n", "T.CTL, line 9, column 1: \"x\" is not a number (value 1)"},
+      {"ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 2\nDATA\n1e308\n1e308\n1\n1\n",
+       "T.CTL: the means of the dependent variable are too large to chart"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(problemOf(c.section), c.problem) << c.section;

@@ -118,6 +118,10 @@ TEST(ConsoleChart, OneFactorOrEqualMeansOrManyLinesStillMakeAChart) {
     EXPECT_GE(marksOf(chart, style.mark, style.consoleColour).size(),
               static_cast<std::size_t>(std::min(s.across.levels, 66)));
   }
+  ChartSeries named = cases[0];
+  named.dependent = "speed";
+  EXPECT_EQ(trimmed(consoleChart(named, blue).rows[0]),
+            std::string(30, ' ') + "Means of speed by G");
   const ConsoleChart single = consoleChart(cases[0], blue);
   EXPECT_EQ(trimmed(single.rows[chartRows - 1]).substr(1), " the mean at each level of G");
   const ConsoleChart many = consoleChart(cases[2], blue);
