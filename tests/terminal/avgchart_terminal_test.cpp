@@ -120,8 +120,10 @@ TEST(AvgChart, PlottingChoiceDrawsTheMeansWritesTheSvgAndHandsBack) {
   drawsTheChartAndHandsBack(run, folder);
 }
 
-TEST(AvgChart, ThePlotOfferAfterAnAnalysisDrawsTheSameChart) {
-  ChartFolder folder(chartControl, chartData);
+TEST(AvgChart, ThePlotOfferAfterAnAnalysisDrawsTheSameChartFromRowsInTheControlFile) {
+  std::string control(chartControl);
+  control.replace(control.find("DATA ANOVA.DAT"), 14, "DATA");
+  ChartFolder folder(control + std::string(chartData), "");
   TerminalHarness run(folder.options());
   ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
   run.type("1\r");
