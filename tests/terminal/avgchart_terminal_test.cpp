@@ -117,6 +117,10 @@ TEST(AvgChart, PlottingChoiceDrawsTheMeansWritesTheSvgAndHandsBack) {
   ChartFolder folder(chartControl, chartData);
   TerminalHarness run(folder.options());
   ASSERT_NO_FATAL_FAILURE(plotFromTheMenu(run));
+  // A letter that is not a factor's is told, and the question asked again.
+  ASSERT_TRUE(run.waitForText("Factor across the chart (G W): W//")) << run.screenText();
+  run.type("z\r");
+  ASSERT_TRUE(run.waitForText("     Give one of the letters G W.")) << run.screenText();
   drawsTheChartAndHandsBack(run, folder);
 }
 
