@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "formats/ControlHeader.h"
 #include "formats/ControlSection.h"
 #include "formats/DataReader.h"
 #include "formats/Problem.h"
@@ -48,15 +49,23 @@ std::string svgNameFor(const std::string& controlName) {
   return (extension ? controlName.substr(0, dot) : controlName) + ".SVG";
 }
 
-long endLineOf(const std::string& controlName) {
-  OpenFile file(controlName);
-  if (file.fd < 0) return 0;
-  try {
-    formats::FdLineSource source(file.fd, controlName);
-    return formats::readControlHeader(source).endLine;
-  } catch (const formats::FormatError&) {
-    return 0;
+long linesBefore(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position <= 0) return 0;
+  std::array<char, 64 * 1024> block;
+  long lines = 0;
+  for (off_t at = 0; at < position;) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(position - at, static_cast<off_t>(block.size())));
+    const ssize_t got = ::pread(fd, block.data(), want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    lines += std::count(block.data(), block.data() + got, '\n');
+    at += got;
   }
+  return lines;
 }
 
 CellMeans loadCellMeans(formats::LineSource& control, const std::string& controlName,

@@ -14,9 +14,10 @@ std::string besideControl(const std::string& controlName, const std::string& nam
 // The picture's name: the control file's with its extension (if any) replaced by ".SVG".
 std::string svgNameFor(const std::string& controlName);
 
-// The number of the control file's END line, read from its start; 0 when it cannot be read,
-// so that lines are then counted from the section.
-long endLineOf(const std::string& controlName);
+// The number of lines before where `fd` stands (the control file's END line, as the shell
+// leaves it), counted from the file's start without moving it; 0 where it is no file that
+// can be read so, and lines are then counted from the section.
+long linesBefore(int fd);
 
 // From the analysis section (`control` standing just after the END line of the file named
 // `controlName`) to the cell means: the section read and checked to describe an analysis

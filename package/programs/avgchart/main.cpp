@@ -48,7 +48,7 @@ avgchart::CellMeans readMeans(kit::Session& session) {
     throw kit::FileError(controlName, 0, 0, "The control file was not handed over.");
   }
   const int fd = session.channels.channels[controlChannel].fd;
-  mibo::formats::FdLineSource control(fd, controlName, avgchart::endLineOf(controlName));
+  mibo::formats::FdLineSource control(fd, controlName, avgchart::linesBefore(fd));
   kit::Progress progress = kit::startProgress(session);
   try {
     avgchart::CellMeans cells = avgchart::loadCellMeans(

@@ -207,5 +207,25 @@ TEST(CellMeans, APictureAndADataFileNamedBesideTheControlFile) {
   EXPECT_EQ(besideControl("work/ANOVA.CTL", "/data/G.DAT"), "/data/G.DAT");
 }
 
+TEST(CellMeans, LinesAreNumberedFromTheControlFilesEndLineWhereTheShellLeftIt) {
+  char name[] = "/tmp/avgchart-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const std::string text = "OUT\r\nTitle\nEND\r\nANALYSIS ANOVA\r\n";
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::lseek(fd, static_cast<off_t>(text.find("ANALYSIS")), SEEK_SET);
+  EXPECT_EQ(linesBefore(fd), 3);
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(text.find("ANALYSIS")));  // unmoved
+  ::lseek(fd, 0, SEEK_SET);
+  EXPECT_EQ(linesBefore(fd), 0);
+  ::close(fd);
+  ::unlink(name);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  EXPECT_EQ(linesBefore(pipeEnds[0]), 0);  // not a file: lines counted from the section
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+}
+
 }  // namespace
 }  // namespace mibo::avgchart
