@@ -43,7 +43,7 @@ void writeSvgChart(formats::ByteSink& sink, const ChartSeries& series) {
   const std::vector<double> xTicks = levelTicks(series.across.levels);
   const std::vector<double> yTicks = formats::niceTicks(range.low, range.high, 8);
   formats::drawAxes(svg, area, xTicks, yTicks, std::string(1, series.across.letter) + " level",
-                    "Mean");
+                    series.dependent.empty() ? "Mean" : "Mean of " + series.dependent);
   for (std::size_t line = 0; line < series.means.size(); ++line) {
     const LineStyle style = lineStyle(line, noBackground);
     svg.beginPolyline(style.colour, 2);
