@@ -1,6 +1,5 @@
 #include "CellMeans.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -80,8 +79,7 @@ CellMeans readCellMeans(formats::DataReader& reader, const formats::ControlSecti
   if (expected < 0) refuse(dataFile, 0, "the design " + section.design + " has too many rows");
 
   std::vector<MeanAccumulator> accumulators(static_cast<std::size_t>(cells));
-  // The level of each design letter in the current row, the last letter fastest, and the
-  // cell's place among the factors other than S.
+  // The level of each design letter in the current row, the last letter changing fastest.
   std::vector<int> position(letters, 0);
   std::int64_t rows = 0;
   while (reader.next()) {
@@ -115,14 +113,14 @@ CellMeans readCellMeans(formats::DataReader& reader, const formats::ControlSecti
   result.rows = rows;
   if (!section.names.empty()) result.dependent = section.names.front();
   result.means.reserve(accumulators.size());
-  double largest = 0;
+  bool chartable = true;
   for (const MeanAccumulator& mean : accumulators) {
     result.means.push_back(mean.origin + mean.offset);
-    largest = std::max(largest, std::abs(result.means.back()));
+    // The charts' range reaches a little beyond the means on either side: it must stay a
+    // number (and so must a mean of values near the largest double).
+    chartable = chartable && std::isfinite(result.means.back() * 2.5);
   }
-  // The charts' range reaches a little beyond the means on either side: it must stay a
-  // number.
-  if (!std::isfinite(largest * 2.5)) {
+  if (!chartable) {
     refuse(dataFile, 0, "the means of the dependent variable are too large to chart");
   }
   return result;

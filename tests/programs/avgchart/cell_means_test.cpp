@@ -178,6 +178,9 @@ TEST(CellMeans, WhatDoesNotFitAChartIsTold) {
       {design + "1\nx\n", "T.CTL, line 9, column 1: \"x\" is not a number (value 1)"},
       {"ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 2\nDATA\n1e308\n1e308\n1\n1\n",
        "T.CTL: the means of the dependent variable are too large to chart"},
+      // Differences beyond the largest double: no number at all on the way.
+      {"ANALYSIS ANOVA\nDESIGN GS\nLEVELS 2 3\nDATA\n1.7e308\n-1.7e308\n1.7e308\n1\n1\n1\n",
+       "T.CTL: the means of the dependent variable are too large to chart"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(problemOf(c.section), c.problem) << c.section;
