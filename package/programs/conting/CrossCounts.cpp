@@ -73,7 +73,7 @@ stats::ContingencyTable layerTable(const CrossCounts& counts, int layer) {
 std::string nothingToCountProblem(const CrossCounts& counts) {
   if (counts.rowsRead == 0) return "The data file holds no rows after the skipped lines.";
   if (counts.rowsUsed == 0) {
-    return "Every row has a value outside its variable's range, so no row can be counted.";
+    return "Every row has a value outside its variable's range: nothing to count.";
   }
   return {};
 }
