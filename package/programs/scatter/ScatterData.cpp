@@ -1,6 +1,7 @@
 #include "ScatterData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats/DataReader.h"
 
@@ -77,10 +78,13 @@ ScatterLine fitLine(const stats::CoMoments<double>& m) {
   return line;
 }
 
-std::string nothingToDrawProblem(const PairCounts& counts) {
-  if (counts.rowsRead == 0) return "The data file holds no rows after the skipped lines.";
-  if (counts.pairs == 0) {
+std::string nothingToDrawProblem(const ScatterSummary& summary) {
+  if (summary.counts.rowsRead == 0) return "The data file holds no rows after the skipped lines.";
+  if (summary.counts.pairs == 0) {
     return "Every row has a value outside its valid range, so there is no point to draw.";
+  }
+  if (!std::isfinite(summary.xMax - summary.xMin) || !std::isfinite(summary.yMax - summary.yMin)) {
+    return "The values are too far apart to be drawn on one scale.";
   }
   return {};
 }

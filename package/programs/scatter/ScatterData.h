@@ -49,8 +49,8 @@ struct ScatterLine {
 
 ScatterLine fitLine(const stats::CoMoments<double>& moments);
 
-// Why there is nothing to draw (no row, or no pair with both values valid); empty when
-// there is.
-std::string nothingToDrawProblem(const PairCounts& counts);
+// Why there is nothing to draw (no row, no pair with both values valid, or values too far
+// apart for one scale); empty when there is.
+std::string nothingToDrawProblem(const ScatterSummary& summary);
 
 }  // namespace mibo::scatter

@@ -9,7 +9,7 @@ namespace mibo::scatter {
 
 namespace {
 
-constexpr int mostYTicks = 6;
+constexpr int mostYTicks = 7;
 constexpr int mostXTicks = 7;
 
 int cellOf(double value, const AxisRange& range, int cells) {

@@ -200,7 +200,7 @@ void drawScattergram(kit::Session& session) {
       session, data, [&](mibo::formats::LineSource& source, const scatter::PairProgress& p) {
         return scatter::summarize(source, layout, p);
       });
-  const std::string problem = scatter::nothingToDrawProblem(summary.counts);
+  const std::string problem = scatter::nothingToDrawProblem(summary);
   if (!problem.empty()) throw kit::FileError(data, 0, 0, problem);
   const scatter::ScatterLine line = scatter::fitLine(summary.moments);
   std::string statistics = scatter::statisticsText(summary.counts.pairs, line);

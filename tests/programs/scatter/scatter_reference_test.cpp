@@ -109,5 +109,29 @@ TEST(ScatterLineUndefined, OnePointOrOneXValueHasNoLineAndSaysWhy) {
   }
 }
 
+TEST(ScatterNothingToDraw, EachReasonIsToldInPlainWords) {
+  struct Case {
+    const char* rows;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", "The data file holds no rows after the skipped lines."},
+      {"-9 1\n-9 2\n",
+       "Every row has a value outside its valid range, so there is no point to draw."},
+      {"-1e308 1\n1e308 2\n", "The values are too far apart to be drawn on one scale."},
+      {"1 1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    formats::StringLineSource source(c.rows);
+    scatter::ScatterLayout layout;
+    layout.values = 2;
+    layout.xColumn = 1;
+    layout.yColumn = 2;
+    if (std::string_view(c.rows).rfind("-9 ", 0) == 0) layout.x.lowest = 0;
+    EXPECT_EQ(scatter::nothingToDrawProblem(scatter::summarize(source, layout)), c.problem);
+  }
+}
+
 }  // namespace
 }  // namespace mibo::test
