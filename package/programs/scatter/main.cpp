@@ -124,11 +124,12 @@ int openPicture(kit::Session& session, const std::string& name) {
   return session.channels.channels[pictureChannel].fd;
 }
 
-// One pass over the data file from its start.
+// One pass over the data file from its start: the first where the file was just opened,
+// the second after going back to the start.
 template <typename Pass>
-auto readPass(kit::Session& session, const std::string& data, Pass pass) {
+auto readPass(kit::Session& session, const std::string& data, bool again, Pass pass) {
   const int fd = session.channels.channels[dataChannel].fd;
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
+  if (again && ::lseek(fd, 0, SEEK_SET) != 0) {
     throw kit::FileError(data, 0, 0, "The data file cannot be read a second time.");
   }
   mibo::formats::FdLineSource source(fd, data);
@@ -197,7 +198,7 @@ void drawScattergram(kit::Session& session) {
   mibo::printLine(session.console, "");
 
   const scatter::ScatterSummary summary = readPass(
-      session, data, [&](mibo::formats::LineSource& source, const scatter::PairProgress& p) {
+      session, data, false, [&](mibo::formats::LineSource& source, const scatter::PairProgress& p) {
         return scatter::summarize(source, layout, p);
       });
   const std::string problem = scatter::nothingToDrawProblem(summary);
@@ -221,15 +222,16 @@ void drawScattergram(kit::Session& session) {
     mibo::formats::SvgWriter svg(sink, scatter::svgWidth, scatter::svgHeight);
     const mibo::formats::PlotArea area = scatter::svgArea(grid);
     scatter::startSvg(svg, area, xTitle, yTitle);
-    readPass(session, data, [&](mibo::formats::LineSource& source, const scatter::PairProgress& p) {
-      return scatter::readPairs(
-          source, layout,
-          [&](double x, double y) {
-            scatter::addPoint(grid, x, y);
-            scatter::drawSvgPoint(svg, area, x, y);
-          },
-          p);
-    });
+    readPass(session, data, true,
+             [&](mibo::formats::LineSource& source, const scatter::PairProgress& p) {
+               return scatter::readPairs(
+                   source, layout,
+                   [&](double x, double y) {
+                     scatter::addPoint(grid, x, y);
+                     scatter::drawSvgPoint(svg, area, x, y);
+                   },
+                   p);
+             });
     scatter::finishSvg(svg, area, line, statistics, equation);
     sink.flush();
   } catch (const mibo::formats::WriteError& error) {

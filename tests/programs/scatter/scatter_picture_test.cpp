@@ -79,6 +79,12 @@ TEST(ScatterLayout, BoundsAndThePicturesName) {
   EXPECT_EQ(scatter::boundReply("1e3"), std::optional<std::optional<double>>(1000.0));
   EXPECT_FALSE(scatter::boundReply("ten").has_value());
   EXPECT_FALSE(scatter::boundReply("inf").has_value());
+  EXPECT_EQ(scatter::columnProblem(4, 3), "Column 4 is beyond the 3 values in each row.");
+  EXPECT_EQ(scatter::columnProblem(0, 3), "A column is numbered from 1.");
+  EXPECT_EQ(scatter::columnProblem(3, 3), "");
+  EXPECT_EQ(scatter::rangeProblem({5, 2}), "The lowest valid value is above the highest.");
+  EXPECT_EQ(scatter::rangeProblem({2, 2}), "");
+  EXPECT_EQ(scatter::valuesProblem(0), "Each row must hold at least one value.");
   EXPECT_EQ(scatter::pictureNameFor("STUDY.DAT"), "STUDY.SVG");
   EXPECT_EQ(scatter::pictureNameFor("data/run.1/points"), "data/run.1/points.SVG");
   EXPECT_EQ(scatter::pictureNameFor("A.B.TXT"), "A.B.SVG");
