@@ -102,6 +102,10 @@ conting::CrossCounts countData(kit::Session& session, const conting::CrossLayout
 }
 
 void crosstabulate(kit::Session& session) {
+  if (!session.output.open) {
+    throw kit::FileError(session.block.outputName, 0, 0,
+                         "The output was not left open to be written.");
+  }
   mibo::printLine(session.console, "");
   const conting::CrossLayout layout = askLayout(session);
   mibo::printLine(session.console, "");
