@@ -1,0 +1,50 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "formats/LineSource.h"
+#include "formats/MissingRange.h"
+
+namespace mibo::formats {
+
+// What a data file holds: the lines to pass over at its top, the values in each row, and the
+// valid range of any column.
+struct DataLayout {
+  long skip = 0;
+  int values = 0;
+  std::vector<MissingRange> missing;
+};
+
+// The rows of a data file, one at a time into the same storage. Values are separated by
+// blanks, tabs or a comma (with blanks around it or not); lines that are empty or blank
+// are passed over. A problem throws FormatError naming the line and the character position
+// of the value (its number in the row is in the message).
+class DataReader {
+ public:
+  // Throws std::invalid_argument when the layout has no values or a range for a column
+  // beyond them.
+  DataReader(LineSource& source, const DataLayout& layout);
+
+  // Reads the next row; false when no row is left.
+  bool next();
+  // The values of the row last read, and whether each is missing (outside its range).
+  std::span<const double> values() const { return values_; }
+  bool isMissing(std::size_t index) const { return missing_[index] != 0; }
+  long lineNumber() const { return source_.lineNumber(); }
+  long rowsRead() const { return rows_; }
+
+ private:
+  [[noreturn]] void fail(int column, std::string message) const;
+
+  LineSource& source_;
+  long skip_;
+  std::vector<double> values_;
+  std::vector<unsigned char> missing_;
+  std::vector<double> lowest_;
+  std::vector<double> highest_;
+  long rows_ = 0;
+  bool skipped_ = false;
+};
+
+}  // namespace mibo::formats
