@@ -16,19 +16,20 @@ using formats::ReportWriter;
 using formats::TableColumn;
 
 constexpr int nameWidth = 8;
-constexpr int pWidth = 7;
+constexpr int pWidth = 9;  // ".0312", "<.0001" or "undefined"
 
 // How wide the figures of a number type print.
 struct Widths {
   int digits;
-  int number;  // sums of squares, coefficients, means
-  int narrow;  // R squared, F, t, beta, correlations
+  int number;       // sums of squares, coefficients, means
+  int narrow;       // F, t, beta
+  int correlation;  // a correlation, its sign and "0." included
 };
 
 template <typename T>
 constexpr Widths widthsOf() {
   constexpr int digits = stats::reportDigits<T>();
-  return {digits, digits + 6, digits + 3};
+  return {digits, std::max(digits + 6, 14), std::max(digits + 2, 9), digits + 3};
 }
 
 template <typename T>
@@ -78,17 +79,17 @@ void writeDescriptives(ReportWriter& out, const RegressionResult<T>& result, con
   out.line();
   out.line("Correlations");
   const std::size_t perPanel =
-      static_cast<std::size_t>((ReportWriter::width - nameWidth) / (w.narrow + 1));
+      static_cast<std::size_t>((ReportWriter::width - nameWidth) / (w.correlation + 1));
   for (std::size_t from = 0; from < v; from += perPanel) {
     const std::size_t to = std::min(v, from + perPanel);
     std::vector<TableColumn> columns{{"", nameWidth, Align::left}};
-    for (std::size_t b = from; b < to; ++b) columns.push_back({plan.names[b], w.narrow});
+    for (std::size_t b = from; b < to; ++b) columns.push_back({plan.names[b], w.correlation});
     out.line();
     out.tableHeading(columns);
     for (std::size_t a = 0; a < v; ++a) {
       std::vector<std::string> cells{plan.names[a]};
       for (std::size_t b = from; b < to; ++b)
-        cells.push_back(figure(d.correlations[a * v + b], w, w.narrow));
+        cells.push_back(figure(d.correlations[a * v + b], w, w.correlation));
       row(out, columns, cells);
     }
   }
@@ -171,11 +172,12 @@ void writeSummary(ReportWriter& out, const RegressionResult<T>& result, const Wi
   out.newPage();
   out.line("Summary of the steps");
   out.line();
+  const int wide = std::max(w.narrow, 11);
   const std::array<TableColumn, 8> columns{{{"Step", 4},
                                             {"Entered", 7},
-                                            {"R squared", w.narrow},
-                                            {"R sq change", w.narrow},
-                                            {"F change", w.narrow},
+                                            {"R squared", wide},
+                                            {"R sq change", wide},
+                                            {"F change", wide},
                                             {"df1", 5},
                                             {"df2", 8},
                                             {"p", pWidth}}};
@@ -184,8 +186,8 @@ void writeSummary(ReportWriter& out, const RegressionResult<T>& result, const Wi
     const StepFigures<T>& step = result.steps[s];
     row(out, columns,
         {std::to_string(s + 1), count(static_cast<std::int64_t>(step.entered.size())),
-         figure(step.rSquared, w, w.narrow), value(step.rSquaredChange, w, w.narrow),
-         figure(step.fChange, w, w.narrow), count(step.df1), count(step.df2),
+         figure(step.rSquared, w, wide), value(step.rSquaredChange, w, wide),
+         figure(step.fChange, w, wide), count(step.df1), count(step.df2),
          stats::formatP(step.pChange, pWidth)});
   }
 }
