@@ -39,11 +39,25 @@ ControlInput readControlInput(kit::Session& session) {
                          "The control file was not left open: start the analysis from the menu.");
   }
   const int fd = session.channels.channels[controlChannel].fd;
+  input.fd = fd;
+  input.sectionAt = lseek(fd, 0, SEEK_CUR);
   input.source = std::make_unique<formats::FdLineSource>(fd, input.controlName, linesBefore(fd));
   formats::SectionReading reading = formats::readControlSection(*input.source);
   if (!reading.problems.empty()) throw fileErrorOf(reading.problems.front());
   input.section = std::move(reading.section);
   return input;
+}
+
+RowsPlace rowsPlace(const ControlInput& input) {
+  return {input.sectionAt + static_cast<long long>(input.source->bytesConsumed()),
+          input.source->lineNumber()};
+}
+
+std::unique_ptr<formats::LineSource> rowsAgain(const ControlInput& input, const RowsPlace& place) {
+  if (lseek(input.fd, static_cast<off_t>(place.offset), SEEK_SET) < 0) {
+    throw kit::FileError(input.controlName, 0, 0, "The control file cannot be read a second time.");
+  }
+  return std::make_unique<formats::FdLineSource>(input.fd, input.controlName, place.lines);
 }
 
 std::string besideControlFile(std::string_view controlName, std::string_view name) {

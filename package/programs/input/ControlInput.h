@@ -29,10 +29,21 @@ long linesBefore(int fd);
 // follow the section, `source` stands at the first of them.
 struct ControlInput {
   std::string controlName;
+  int fd = -1;              // channel 1's descriptor
+  long long sectionAt = 0;  // its offset where the section begins
   std::unique_ptr<formats::LineSource> source;
   formats::ControlSection section;
 };
 ControlInput readControlInput(kit::Session& session);
+
+// Where the rows that follow the section are, to read them again from their first line.
+struct RowsPlace {
+  long long offset = 0;
+  long lines = 0;  // the lines before them
+};
+RowsPlace rowsPlace(const ControlInput& input);
+// The control file's rows from `place` anew.
+std::unique_ptr<formats::LineSource> rowsAgain(const ControlInput& input, const RowsPlace& place);
 
 // A data file's name as DATA or WRITE gives it: a relative name is taken beside the control
 // file.
