@@ -1,0 +1,100 @@
+// Choices 3, 9 and 8 on the demo workspace with the real programs: the control files' sections
+// are read, the analyses computed, and the shell reviews the reports they hand back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "terminal/TerminalHarness.h"
+#include "terminal/TestFolder.h"
+
+namespace mibo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view mainPrompt = "     Choice: 1//";
+constexpr std::string_view pauseText = "Press '^' (Shift 6) to stop, any other key to continue";
+
+bool showsRow(const TerminalHarness& run, std::string_view text) {
+  for (int row = 1; row <= 25; ++row)
+    if (run.rowTrimmed(row) == text) return true;
+  return false;
+}
+
+// The demo workspace with mibo and the real programs beside it.
+class DemoFolder : public TestFolder {
+ public:
+  DemoFolder() : TestFolder("mibo-regr") {
+    for (const auto& entry : fs::directory_iterator(fs::path(MIBO_SOURCE_DIR) / "demo"))
+      fs::copy_file(entry.path(), path / entry.path().filename());
+    fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
+    for (const char* program : {"REGR4.EXE", "REGR8.EXE", "INDVARS.EXE"})
+      fs::copy_file(fs::path(MIBO_PACKAGE_BIN_DIR) / program, path / program);
+  }
+  TerminalOptions options() const {
+    TerminalOptions options = programOn((path / "mibo").string());
+    options.workingDirectory = path;
+    options.environment = {{"PATH", "/usr/bin:/bin"}};
+    return options;
+  }
+};
+
+// From the main menu through the choice to the review of its output: the first screenful is
+// shown, '^' stops the display, no printing; back at the menu, then quit.
+void runChoice(TerminalHarness& run, std::string_view keys, std::string_view firstScreenText) {
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type(keys);
+  ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitForText(firstScreenText)) << run.screenText();
+  ASSERT_TRUE(run.waitForText(pauseText)) << run.screenText();
+  run.type("^");
+  ASSERT_TRUE(run.waitForText("Print the output? N//")) << run.screenText();
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
+  struct Case {
+    const char* keys;
+    const char* precision;
+    const char* rSquared;  // of step 1, as each precision prints it
+  };
+  for (const Case& c : {Case{"3\rREGR.CTL\r", "Single", "R squared"},
+                        Case{"9\rREGR.CTL\r", "Double", "R squared"}}) {
+    SCOPED_TRACE(c.keys);
+    DemoFolder folder;
+    TerminalHarness run(folder.options());
+    runChoice(run, c.keys, "Hierarchical Multiple Regression, " + std::string(c.precision));
+    const std::string report = folder.read("REGR.OUT");
+    for (const char* text :
+         {"Data File: REGR.DAT", "Rows read: 20   used: 19   left out for a missing value: 1",
+          "Dependent variable: score", "Step 1", "Entered: age", "Step 2", "Entered: hours, motiv",
+          "Summary of the steps", c.rSquared}) {
+      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+    }
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+  }
+}
+
+TEST(DummyTerminal, ChoiceEightWritesTheCodedFileAndItsReport) {
+  DemoFolder folder;
+  TerminalHarness run(folder.options());
+  runChoice(run, "8\rDUMMY.CTL\r", "***** Mibo  - Dummy Variables");
+  const std::string report = folder.read("DUMMY.OUT");
+  for (const char* text : {"Data File: DUMMY.DAT", "group (column 1): DUMMY coding of 3 categories",
+                           "     3 group_1  DUMMY code 1 of group"}) {
+    EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+  }
+  const std::string coded = folder.read("DUMMY.NEW");
+  EXPECT_EQ(coded.substr(0, coded.find("\r\n")), "1 45.1 1 0");
+  EXPECT_NE(coded.find("\r\n0 44.7 -9 -9\r\n"), std::string::npos) << coded;
+}
+
+}  // namespace
+}  // namespace mibo::test
