@@ -29,7 +29,8 @@ struct Widths {
 template <typename T>
 constexpr Widths widthsOf() {
   constexpr int digits = stats::reportDigits<T>();
-  return {digits, std::max(digits + 6, 14), std::max(digits + 2, 9), digits + 3};
+  // A sign, "0.0" and the digits: -0.07490957678 takes digits + 4 columns.
+  return {digits, std::max(digits + 5, 14), digits + 4, digits + 4};
 }
 
 template <typename T>
@@ -151,7 +152,7 @@ void writeStep(ReportWriter& out, const RegressionResult<T>& result, std::size_t
   out.line();
   out.line("Coefficients");
   out.line();
-  const std::array<TableColumn, 6> coefficients{{{"Variable", nameWidth + 2, Align::left},
+  const std::array<TableColumn, 6> coefficients{{{"Variable", nameWidth, Align::left},
                                                  {"B", w.number},
                                                  {"SE of B", w.number},
                                                  {"Beta", w.narrow},
@@ -160,7 +161,7 @@ void writeStep(ReportWriter& out, const RegressionResult<T>& result, std::size_t
   out.tableHeading(coefficients);
   for (const Coefficient<T>& c : step.coefficients) {
     row(out, coefficients,
-        {c.constant ? std::string("(Constant)") : plan.names[c.predictor + 1],
+        {c.constant ? std::string("Constant") : plan.names[c.predictor + 1],
          value(c.b, w, w.number), figure(c.se, w, w.number),
          c.constant ? std::string() : figure(c.beta, w, w.narrow), figure(c.t, w, w.narrow),
          stats::formatP(c.p, pWidth)});
@@ -172,14 +173,14 @@ void writeSummary(ReportWriter& out, const RegressionResult<T>& result, const Wi
   out.newPage();
   out.line("Summary of the steps");
   out.line();
-  const int wide = std::max(w.narrow, 11);
+  const int wide = std::max(w.narrow, 11);  // "R sq change"
   const std::array<TableColumn, 8> columns{{{"Step", 4},
                                             {"Entered", 7},
                                             {"R squared", wide},
                                             {"R sq change", wide},
                                             {"F change", wide},
                                             {"df1", 5},
-                                            {"df2", 8},
+                                            {"df2", 6},
                                             {"p", pWidth}}};
   out.tableHeading(columns);
   for (std::size_t s = 0; s < result.steps.size(); ++s) {
