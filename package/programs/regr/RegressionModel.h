@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,27 +8,29 @@
 #include <vector>
 
 #include "RegressionPlan.h"
-#include "stats/CoMoments.h"
 #include "stats/Distributions.h"
 #include "stats/Figure.h"
 #include "stats/LeastSquares.h"
+#include "stats/Precision.h"
 
 namespace mibo::regr {
 
 // Everything a hierarchical regression keeps while it reads its rows: one decomposition fed
 // with every predictor in step order (its leading columns are the model of each step), and the
-// co-moments of every pair of variables used. Memory is the model's: nothing of a row stays.
+// co-moments of the variables used, updated about their running means (the first row a
+// provisional origin). Memory is the model's: nothing of a row stays.
 template <typename T>
 struct RegressionModel {
+  using Acc = stats::AccumulationOf<T>;
   RegressionPlan plan;
   stats::LeastSquares<T> factor;
-  std::vector<stats::CoMoments<T>> pairs;  // every pair a < b of the variables used
-  std::vector<T> predictors;               // room for one row's predictors
+  std::int64_t count = 0;
+  std::vector<T> origin;        // the first row
+  std::vector<Acc> means;       // about the origin
+  std::vector<Acc> coMoments;   // v x v, the upper triangle and the diagonal used
+  std::vector<Acc> deviations;  // room for one row's deviations from the old means
+  std::vector<T> predictors;    // room for one row's predictors
 };
-
-inline std::size_t pairIndex(std::size_t variables, std::size_t a, std::size_t b) {
-  return a * variables - a * (a + 1) / 2 + (b - a - 1);
-}
 
 template <typename T>
 RegressionModel<T> regressionModel(RegressionPlan plan) {
@@ -35,7 +38,10 @@ RegressionModel<T> regressionModel(RegressionPlan plan) {
   const std::size_t v = plan.columns.size();
   model.factor = stats::leastSquares<T>(
       v - 1, plan.constant ? stats::Constant::included : stats::Constant::omitted);
-  model.pairs.assign(v * (v - 1) / 2, {});
+  model.origin.assign(v, T(0));
+  model.means.assign(v, 0);
+  model.coMoments.assign(v * v, 0);
+  model.deviations.assign(v, 0);
   model.predictors.assign(v - 1, T(0));
   model.plan = std::move(plan);
   return model;
@@ -45,10 +51,21 @@ RegressionModel<T> regressionModel(RegressionPlan plan) {
 // valid and finite.
 template <typename T>
 void addCase(RegressionModel<T>& model, std::span<const T> values) {
+  using Acc = stats::AccumulationOf<T>;
   const std::size_t v = values.size();
-  for (std::size_t a = 0; a < v; ++a)
-    for (std::size_t b = a + 1; b < v; ++b)
-      stats::addPair(model.pairs[pairIndex(v, a, b)], values[a], values[b]);
+  if (model.count == 0) std::copy(values.begin(), values.end(), model.origin.begin());
+  const Acc n = static_cast<Acc>(++model.count);
+  for (std::size_t a = 0; a < v; ++a) {
+    const Acc shifted = static_cast<Acc>(values[a]) - static_cast<Acc>(model.origin[a]);
+    model.deviations[a] = shifted - model.means[a];
+    model.means[a] += model.deviations[a] / n;
+  }
+  // The deviation from the old mean times the one from the new mean: Welford's update.
+  for (std::size_t b = 0; b < v; ++b) {
+    const Acc after =
+        static_cast<Acc>(values[b]) - static_cast<Acc>(model.origin[b]) - model.means[b];
+    for (std::size_t a = 0; a <= b; ++a) model.coMoments[a * v + b] += model.deviations[a] * after;
+  }
   for (std::size_t k = 1; k < v; ++k) model.predictors[k - 1] = values[k];
   // Finite values are always taken.
   [[maybe_unused]] const bool taken =
@@ -66,25 +83,26 @@ struct Descriptives {
 template <typename T>
 Descriptives<T> descriptivesOf(const RegressionModel<T>& model) {
   using Acc = stats::AccumulationOf<T>;
+  using std::sqrt;
   const std::size_t v = model.plan.columns.size();
   Descriptives<T> out;
-  out.rows = model.factor.rows;
+  out.rows = model.count;
   out.means.assign(v, T(0));
   out.sds.assign(v, stats::undefinedFigure<T>(stats::Why::tooFewValues));
   out.correlations.assign(v * v, stats::undefinedFigure<T>(stats::Why::tooFewValues));
+  if (model.count == 0) return out;
+  const auto ss = [&](std::size_t a) { return model.coMoments[a * v + a]; };
   for (std::size_t a = 0; a < v; ++a) {
-    const bool first = a == 0;
-    const stats::CoMoments<T>& c = model.pairs[first ? pairIndex(v, 0, 1) : pairIndex(v, 0, a)];
-    const Acc mean =
-        first ? static_cast<Acc>(c.originX) + c.meanX : static_cast<Acc>(c.originY) + c.meanY;
-    const Acc ss = first ? c.ssX : c.ssY;
-    out.means[a] = static_cast<T>(mean);
-    if (c.count >= 2) out.sds[a] = stats::finiteFigure<T>(std::sqrt(ss / (c.count - 1)));
-    out.correlations[a * v + a] = c.count >= 2 && ss > 0
-                                      ? stats::Figure<T>{T(1)}
-                                      : stats::undefinedFigure<T>(stats::Why::noVariation);
-    for (std::size_t b = a + 1; b < v; ++b) {
-      const stats::Figure<T> r = stats::correlation(model.pairs[pairIndex(v, a, b)]);
+    out.means[a] = static_cast<T>(static_cast<Acc>(model.origin[a]) + model.means[a]);
+    if (model.count < 2) continue;
+    out.sds[a] = stats::finiteFigure<T>(sqrt(ss(a) / static_cast<Acc>(model.count - 1)));
+    for (std::size_t b = a; b < v; ++b) {
+      stats::Figure<T> r = stats::undefinedFigure<T>(stats::Why::noVariation);
+      if (ss(a) > 0 && ss(b) > 0) {
+        const Acc value =
+            a == b ? Acc(1) : model.coMoments[a * v + b] / (sqrt(ss(a)) * sqrt(ss(b)));
+        r = stats::finiteFigure<T>(std::clamp(value, Acc(-1), Acc(1)));
+      }
       out.correlations[a * v + b] = r;
       out.correlations[b * v + a] = r;
     }

@@ -66,10 +66,10 @@ RegressionResult<T> regressionOf(const formats::ControlSection& section, formats
   result.descriptives = descriptivesOf(model);
   result.plan = model.plan;
   checkEnoughData(result);
-  const stats::CoMoments<T>& y = model.pairs[pairIndex(columns.size(), 0, 1)];
   // With a constant there is nothing to explain when the dependent variable does not vary;
   // through the origin, when it is 0 throughout.
-  const bool flat = !(y.ssX > 0) && (model.plan.constant || (y.meanX == 0 && y.originX == 0));
+  const bool flat = !(model.coMoments[0] > 0) &&
+                    (model.plan.constant || (model.means[0] == 0 && model.origin[0] == 0));
   if (flat) {
     throw RegressionError("The dependent variable " + model.plan.names[0] +
                           " has the same value in every row used: there is nothing to explain.");
