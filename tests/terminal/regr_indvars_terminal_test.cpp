@@ -96,5 +96,51 @@ TEST(DummyTerminal, ChoiceEightWritesTheCodedFileAndItsReport) {
   EXPECT_NE(coded.find("\r\n0 44.7 -9 -9\r\n"), std::string::npos) << coded;
 }
 
+// An error in a control file: told on the screen with the line of the file it is on (the
+// section's lines counted from the top of the file), then at the end of the output to review.
+void runToError(TerminalHarness& run, std::string_view keys, std::string_view where,
+                std::string_view problem) {
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type(keys);
+  ASSERT_TRUE(run.waitForText("Press any key to continue")) << run.screenText();
+  EXPECT_TRUE(showsRow(run, "     " + std::string(where))) << run.screenText();
+  EXPECT_TRUE(showsRow(run, "     " + std::string(problem))) << run.screenText();
+  run.type("k");
+  ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
+  run.type("n\r");
+  ASSERT_TRUE(run.waitForText("Print the output? N//")) << run.screenText();
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+TEST(RegressionTerminal, AProblemInTheSectionIsToldWithItsLineInTheFile) {
+  DemoFolder folder;
+  std::string control = folder.read("REGR.CTL");
+  control.replace(control.find("STEP age"), 8, "STEP agee");
+  folder.write("REGR.CTL", control);
+  TerminalHarness run(folder.options());
+  runToError(run, "9\rREGR.CTL\r", "Error in REGR.CTL, line 9, column 6:",
+             "\"agee\" is neither a column number nor a name given in NAMES");
+  const std::string report = folder.read("REGR.OUT");
+  EXPECT_NE(report.find("Hierarchical entry: age first"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\n\r\n     Error in REGR.CTL, line 9, column 6:\r\n"), std::string::npos)
+      << report;
+}
+
+TEST(DummyTerminal, WriteNamingTheDataFileByAnotherSpellingIsRefused) {
+  DemoFolder folder;
+  std::string control = folder.read("DUMMY.CTL");
+  control.replace(control.find("WRITE DUMMY.NEW"), 15, "WRITE dummy.dat");
+  folder.write("DUMMY.CTL", control);
+  const std::string data = folder.read("DUMMY.DAT");
+  TerminalHarness run(folder.options());
+  runToError(run, "8\rDUMMY.CTL\r", "Error in DUMMY.CTL:",
+             "WRITE names the data file that is read (dummy.dat): the new data file must");
+  EXPECT_EQ(folder.read("DUMMY.DAT"), data);
+  EXPECT_FALSE(folder.exists("dummy.dat"));
+}
+
 }  // namespace
 }  // namespace mibo::test

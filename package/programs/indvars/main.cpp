@@ -1,6 +1,7 @@
 // INDVARS.EXE: codes categorical columns as dummy, effect or orthogonal-polynomial variables
 // into a new data file, as the control file's section describes.
 
+#include <optional>
 #include <string>
 
 #include "ControlInput.h"
@@ -9,6 +10,7 @@
 #include "ReplacedFile.h"
 #include "console/Clock.h"
 #include "console/Console.h"
+#include "console/HostNames.h"
 #include "formats/ReportWriter.h"
 #include "kit/Frame.h"
 #include "kit/Output.h"
@@ -60,6 +62,22 @@ void refuseOverwritingInput(kit::Session& session, const programs::ControlInput&
   }
 }
 
+// The file WRITE names, as the shell's channels would name it: "\\" or "/" between folders, a
+// drive letter, the entry of its folder that matches when case is ignored.
+std::string writeTarget(const programs::ControlInput& input) {
+  const std::string typed = programs::besideControlFile(input.controlName, input.section.writeName);
+  const auto refuse = [&](const std::string& why) {
+    return kit::FileError(input.controlName, 0, 0, "WRITE " + input.section.writeName + ": " + why);
+  };
+  if (mibo::deviceName(typed) != mibo::DeviceName::none)
+    throw refuse("the new data file must be a file, not a device.");
+  const std::optional<std::string> host = mibo::hostPath(typed);
+  if (!host) throw refuse("this is not a name of a file.");
+  const std::optional<std::string> resolved = mibo::resolveCase(*host);
+  if (!resolved) throw refuse("more than one file has this name, in different cases.");
+  return *resolved;
+}
+
 void dummyVariables(kit::Session& session) {
   programs::ControlInput input = programs::readControlInput(session);
   const formats::ControlSection& section = input.section;
@@ -83,7 +101,7 @@ void dummyVariables(kit::Session& session) {
   out.line("Control File: " + input.controlName);
   out.line();
 
-  const std::string target = programs::besideControlFile(input.controlName, section.writeName);
+  const std::string target = writeTarget(input);
   mibo::printLine(session.console, "     Dummy variables: finding the categories.");
   indvars::DummyPlan plan;
   try {

@@ -61,8 +61,11 @@ std::unique_ptr<formats::LineSource> rowsAgain(const ControlInput& input, const 
 }
 
 std::string besideControlFile(std::string_view controlName, std::string_view name) {
-  if (name.empty() || name.front() == '/') return std::string(name);
-  const std::size_t slash = controlName.find_last_of('/');
+  // A name from the root or with a drive is taken as it is; "\" separates as "/" does.
+  if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+      (name.size() > 1 && name[1] == ':'))
+    return std::string(name);
+  const std::size_t slash = controlName.find_last_of("/\\");
   if (slash == std::string_view::npos) return std::string(name);
   return std::string(controlName.substr(0, slash + 1)) + std::string(name);
 }
