@@ -63,10 +63,9 @@ TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
   struct Case {
     const char* keys;
     const char* precision;
-    const char* rSquared;  // of step 1, as each precision prints it
+    std::size_t digits;  // significant digits of the figures printed
   };
-  for (const Case& c : {Case{"3\rREGR.CTL\r", "Single", "R squared"},
-                        Case{"9\rREGR.CTL\r", "Double", "R squared"}}) {
+  for (const Case& c : {Case{"3\rREGR.CTL\r", "Single", 7}, Case{"9\rREGR.CTL\r", "Double", 10}}) {
     SCOPED_TRACE(c.keys);
     DemoFolder folder;
     TerminalHarness run(folder.options());
@@ -75,9 +74,21 @@ TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
     for (const char* text :
          {"Data File: REGR.DAT", "Rows read: 20   used: 19   left out for a missing value: 1",
           "Dependent variable: score", "Step 1", "Entered: age", "Step 2", "Entered: hours, motiv",
-          "Summary of the steps", c.rSquared}) {
+          "Summary of the steps"}) {
       EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
     }
+    // R squared of step 1, "R squared" and the figure right-aligned after it.
+    const std::size_t line = report.find("\r\nR squared ");
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::size_t end = report.find("\r\n", line + 2);
+    const std::size_t blank = report.find_last_of(' ', end);
+    const std::string figure = report.substr(blank + 1, end - blank - 1);
+    const std::size_t first = figure.find_first_of("123456789");
+    ASSERT_NE(first, std::string::npos) << figure;
+    std::size_t digits = 0;
+    for (std::size_t i = first; i < figure.size(); ++i)
+      digits += figure[i] >= '0' && figure[i] <= '9';
+    EXPECT_EQ(digits, c.digits) << figure;
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
   }
 }
