@@ -140,6 +140,28 @@ TEST(RegressionTerminal, AProblemInTheSectionIsToldWithItsLineInTheFile) {
       << report;
 }
 
+// Rows that follow DATA in the control file are read twice from the same place: once for the
+// categories, once for the coded file.
+TEST(DummyTerminal, RowsInTheControlFileAreCodedToo) {
+  DemoFolder folder;
+  folder.write("INLINE.CTL",
+               "INLINE.OUT\r\nTitle\r\nEND\r\nANALYSIS DUMMY\r\nVARIABLES 2\r\n"
+               "CODE 2 EFFECT\r\nWRITE INLINE.NEW\r\nSKIP 1\r\nDATA\r\nnot a row\r\n"
+               "1.5 7\r\n2.5 3\r\n3.5 5\r\n4.5 3\r\n");
+  TerminalHarness run(folder.options());
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type("8\rINLINE.CTL\r");
+  ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
+  run.type("n\r");
+  ASSERT_TRUE(run.waitForText("Print the output? N//")) << run.screenText();
+  run.type(enterKey);
+  ASSERT_TRUE(run.waitUntil([&] { return showsRow(run, mainPrompt); })) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(folder.read("INLINE.NEW"), "1.5 7 -1 -1\r\n2.5 3 1 0\r\n3.5 5 0 1\r\n4.5 3 1 0\r\n");
+  EXPECT_NE(folder.read("INLINE.OUT").find("Data File: INLINE.CTL"), std::string::npos);
+}
+
 TEST(DummyTerminal, WriteNamingTheDataFileByAnotherSpellingIsRefused) {
   DemoFolder folder;
   std::string control = folder.read("DUMMY.CTL");
