@@ -74,10 +74,13 @@ struct Digits {
   double lowest() const { return std::min({coefficients, standardErrors, residualSd, rSquared}); }
 };
 
-// The figure as the report prints it, read back.
+// The figure as the report prints it, read back; or as computed, before printing.
+bool asComputed = false;
+
 template <typename T>
 long double printed(const stats::Figure<T>& f) {
   if (!f.defined()) return 0;
+  if (asComputed) return f.value;
   return std::stold(stats::formatSignificant(f.value, stats::reportDigits<T>(), 30));
 }
 
@@ -129,6 +132,26 @@ TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
       EXPECT_GE(d8.lowest(), set.floor) << set.name;
     }
   }
+}
+
+// The same figures before they are rounded to the printed digits, for comparison: printed
+// only.
+TEST(StrdRegressionProgram, DigitsAsComputed) {
+  asComputed = true;
+  std::printf("\nStRD linear regression through the program, digits (LRE) as computed\n");
+  std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
+              "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
+  for (const Dataset& set : datasets) {
+    const test::StrdFile file = test::readStrd(set.name);
+    test::ScratchFolder folder;
+    const std::string control = writeCase(folder, set, file);
+    const Digits d8 = digitsOf<double>(set, file, control);
+    const Digits d4 = digitsOf<float>(set, file, control);
+    std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
+                d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
+                d4.standardErrors, d4.residualSd, d4.rSquared);
+  }
+  asComputed = false;
 }
 
 }  // namespace
