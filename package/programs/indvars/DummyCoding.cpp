@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Coding.h"
+#include "ControlInput.h"
 #include "formats/DataReader.h"
 
 namespace mibo::indvars {
@@ -12,7 +13,7 @@ namespace {
 
 std::string nameOf(const formats::ControlSection& section, int column) {
   const auto index = static_cast<std::size_t>(column - 1);
-  if (index < section.names.size()) return section.names[index];
+  if (index < section.names.size()) return programs::printable(section.names[index]);
   return "Var" + std::to_string(column);
 }
 

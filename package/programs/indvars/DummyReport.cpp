@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ControlInput.h"
 #include "stats/NumberFormat.h"
 
 namespace mibo::indvars {
@@ -64,10 +65,10 @@ void writeDummyHeader(formats::ReportWriter& out, const HeaderFacts& facts) {
   banner.resize(59, '*');
   out.line(banner);
   out.line();
-  std::string title = facts.packageTitle.substr(0, 50);
+  std::string title = programs::printable(facts.packageTitle.substr(0, 50));
   title.resize(55, ' ');
   out.line(title + facts.date + " " + facts.time);
-  out.line("Data File: " + facts.dataName);
+  out.paragraph("Data File: " + programs::printable(facts.dataName));
   out.line();
   out.line();
 }
@@ -77,8 +78,8 @@ void writeDummyReport(formats::ReportWriter& out, const DummyPlan& plan,
   std::size_t newColumns = 0;
   for (const CodedColumn& coded : plan.coded) newColumns += coded.newNames.size();
   const std::size_t total = static_cast<std::size_t>(plan.originalColumns) + newColumns;
-  out.paragraph("New data file: " + writeName + " (" + std::to_string(plan.rows) + " rows of " +
-                std::to_string(total) + " values)");
+  out.paragraph("New data file: " + programs::printable(writeName) + " (" +
+                std::to_string(plan.rows) + " rows of " + std::to_string(total) + " values)");
   out.paragraph(
       "A row whose coded column is missing holds " + missingText() +
       " in every code of that column; every code lies within -1 and 1, so MISSING with the "
@@ -101,7 +102,7 @@ void writeDummyReport(formats::ReportWriter& out, const DummyPlan& plan,
   for (int c = 1; c <= plan.originalColumns; ++c) {
     const auto index = static_cast<std::size_t>(c - 1);
     row(out, columns,
-        {std::to_string(++number), index < names.size() ? names[index] : "",
+        {std::to_string(++number), index < names.size() ? programs::printable(names[index]) : "",
          "column " + std::to_string(c) + " of the data file, as read"});
   }
   for (const CodedColumn& coded : plan.coded) {

@@ -98,7 +98,7 @@ void dummyVariables(kit::Session& session) {
   indvars::writeDummyHeader(out, {session.block.packageTitle, mibo::currentDate(clock),
                                   mibo::currentTime(clock), data.name});
   sink.flush();
-  out.line("Control File: " + input.controlName);
+  out.paragraph("Control File: " + programs::printable(input.controlName));
   out.line();
 
   const std::string target = writeTarget(input);

@@ -15,6 +15,15 @@ kit::FileError fileErrorOf(const formats::Problem& problem) {
   return kit::FileError(problem.file, problem.line, problem.column, problem.message);
 }
 
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) c = '?';
+  }
+  return out;
+}
+
 long linesBefore(int fd) {
   const off_t end = lseek(fd, 0, SEEK_CUR);
   if (end <= 0) return 0;

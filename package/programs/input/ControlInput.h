@@ -20,6 +20,10 @@ inline constexpr int dataChannel = 2;
 
 kit::FileError fileErrorOf(const formats::Problem& problem);
 
+// A text of the user's (a name, a file name, the package title) as a report line can hold it:
+// each control character a "?".
+std::string printable(std::string_view text);
+
 // The lines a descriptor stands after (its offset's line ends counted from the start of the
 // file), so that the section's lines are numbered as in the file; 0 where it cannot be told.
 long linesBefore(int fd);

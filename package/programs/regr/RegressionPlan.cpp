@@ -1,10 +1,12 @@
 #include "RegressionPlan.h"
 
+#include "ControlInput.h"
+
 namespace mibo::regr {
 
 std::string columnName(const formats::ControlSection& section, int column) {
   const auto index = static_cast<std::size_t>(column - 1);
-  if (column >= 1 && index < section.names.size()) return section.names[index];
+  if (column >= 1 && index < section.names.size()) return programs::printable(section.names[index]);
   return "Var" + std::to_string(column);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlInput.h"
 #include "stats/NumberFormat.h"
 #include "stats/Precision.h"
 
@@ -201,7 +202,7 @@ void writeRegressionReport(ReportWriter& out, const RegressionResult<T>& result,
   constexpr Widths w = widthsOf<T>();
   const RegressionPlan& plan = result.plan;
   out.newPage();
-  out.paragraph(std::string(dataText));
+  out.paragraph(programs::printable(dataText));
   out.line("Rows read: " + count(result.rowsRead) + "   used: " + count(result.descriptives.rows) +
            "   left out for a missing value: " + count(result.rowsMissing));
   out.line("Dependent variable: " + plan.names[0]);

@@ -131,5 +131,14 @@ TEST(DummyReport, HeaderOfTheShellsFormAndTheColumnsOfTheNewFile) {
   EXPECT_NE(joined.find("holds -9 in every code of that column"), std::string::npos) << joined;
 }
 
+TEST(DummyReport, ATitleWithALineEndAndALongFileNameStillMakeLinesOfTheReport) {
+  formats::StringSink sink;
+  formats::ReportWriter out(sink);
+  indvars::writeDummyHeader(out, {"Mibo\rtitle", "12-22-2026", "07:45:00", std::string(100, 'd')});
+  EXPECT_NE(sink.text().find("Mibo?title"), std::string::npos) << sink.text();
+  EXPECT_NE(sink.text().find("Data File:\r\n" + std::string(80, 'd') + "\r\n"), std::string::npos)
+      << sink.text();
+}
+
 }  // namespace
 }  // namespace mibo

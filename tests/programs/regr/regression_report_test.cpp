@@ -62,6 +62,22 @@ TEST(RegressionReport, DigitsFollowThePrecision) {
   EXPECT_FALSE(holds(single, "0.16553962"));
 }
 
+// A name holding a control character, and a long file name, still make lines of a report.
+TEST(RegressionReport, UsersTextsThatNoLineCouldHoldAreMadePrintable) {
+  test::ScratchFolder folder;
+  folder.write("r.ctl",
+               "R.OUT\nEND\nANALYSIS REGRESSION\nVARIABLES 2\nNAMES y x\x01\nDEPENDENT 1\nSTEP 2\n"
+               "DATA\n1 2\n2 1\n3 4\n4 4\n");
+  const regr::RegressionResult<double> result =
+      test::regressionOfControlFile<double>(folder.file("r.ctl"));
+  formats::StringSink sink;
+  formats::ReportWriter out(sink);
+  regr::writeRegressionReport(out, result, "Data File: " + std::string(120, 'D') + "\x1b");
+  const std::vector<std::string> lines = linesOf(sink.text());
+  EXPECT_TRUE(holds(lines, "Entered: x?"));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
 struct Refused {
   const char* rows;
   const char* message;
