@@ -471,6 +471,16 @@ void readStep(Reading& reading, const Statement& statement) {
   reading.section.steps.push_back(std::move(step));
 }
 
+void readConstant(Reading& reading, const Statement& statement) {
+  if (!hasCount(reading, statement, 1, 1)) return;
+  std::string word = upper(statement.values[0].text);
+  if (word == "YES" || word == "NO") {
+    reading.section.constant = word == "YES";
+    return;
+  }
+  reading.problem(statement.line, statement.values[0].column, std::string(statement.rule->usage));
+}
+
 void readCode(Reading& reading, const Statement& statement) {
   if (!hasCount(reading, statement, 2, 2)) return;
   Coding coding;
@@ -496,8 +506,8 @@ void readWrite(Reading& reading, const Statement& statement) {
   reading.section.writeName = statement.rest;
 }
 
-const std::array<KeywordRule, 16>& keywordRules() {
-  static const std::array<KeywordRule, 16> rules{{
+const std::array<KeywordRule, 17>& keywordRules() {
+  static const std::array<KeywordRule, 17> rules{{
       {"ANALYSIS", everyKind, everyKind, false, 0, readAnalysis,
        "ANALYSIS takes one word: ANOVA, REGRESSION or DUMMY"},
       {"DATA", everyKind, everyKind, false, 5, readData, ""},
@@ -523,6 +533,8 @@ const std::array<KeywordRule, 16>& keywordRules() {
        "DEPENDENT takes one column"},
       {"STEP", regressionOnly, regressionOnly, true, 5, readStep,
        "STEP takes the columns entered at this step"},
+      {"CONSTANT", regressionOnly, 0, false, 5, readConstant,
+       "CONSTANT takes YES or NO: whether the model has a constant"},
       {"CODE", dummyOnly, dummyOnly, true, 5, readCode,
        "CODE takes a column and DUMMY, EFFECT or ORTHOGONAL"},
       {"WRITE", dummyOnly, dummyOnly, false, 5, readWrite,

@@ -90,7 +90,8 @@ TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
     EXPECT_EQ(::access((root / "libexec/mibo" / program).c_str(), X_OK), 0) << program;
   }
   EXPECT_TRUE(fs::is_regular_file(root / "share/man/man1/mibo.1"));
-  for (const char* file : {"ANOVA.CTL", "REGR.CTL", "DUMMY.CTL", "SURVEY.DAT", "README"}) {
+  for (const char* file :
+       {"ANOVA.CTL", "REGR.CTL", "REGR.DAT", "DUMMY.CTL", "DUMMY.DAT", "SURVEY.DAT", "README"}) {
     EXPECT_EQ(contentOf(root / "share/mibo/demo" / file),
               contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
         << file;
