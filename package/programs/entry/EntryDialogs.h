@@ -14,9 +14,4 @@ void typeDialog(kit::Session& session, int dataFd);
 // Rows transferred from a delimited file, after a preview.
 void transferDialog(kit::Session& session, int dataFd);
 
-// The text behind the five blanks of a message, wrapped to fit the screen.
-void say(kit::Session& session, std::string_view text);
-// "Press any key to continue" and one key.
-void waitForAnyKey(kit::Session& session);
-
 }  // namespace mibo::entry

@@ -57,14 +57,14 @@ int openSource(kit::Session& session, std::string& name) {
     name = kit::ask(session, "     File to transfer from: ");
     if (name.empty()) continue;
     if (sameFile(session.channels, name, session.block.dataName)) {
-      say(session, name + " is the data file being stored: give another name.");
+      kit::say(session, name + " is the data file being stored: give another name.");
       continue;
     }
     try {
       openForReading(session.channels, name, sourceChannel);
       return session.channels.channels[sourceChannel].fd;
     } catch (const Failure&) {
-      say(session, name + " cannot be read: give another name.");
+      kit::say(session, name + " cannot be read: give another name.");
     }
   }
 }
@@ -76,10 +76,10 @@ void rewind(int fd, const std::string& name) {
 TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
   TransferChoice choice;
   choice.separator = start.separator;
-  say(session, "The cells are separated by " + std::string(separatorName(start.separator)) +
-                   "; the first line holds " + std::to_string(start.width) +
-                   (start.width == 1 ? " cell:" : " cells:"));
-  say(session, cut(joined(start.cells, " | "), screenWidth - 5));
+  kit::say(session, "The cells are separated by " + std::string(separatorName(start.separator)) +
+                        "; the first line holds " + std::to_string(start.width) +
+                        (start.width == 1 ? " cell:" : " cells:"));
+  kit::say(session, cut(joined(start.cells, " | "), screenWidth - 5));
   choice.namesLine =
       kit::askYes(session, "     Does the first line name the columns? ", start.looksLikeNames);
   const std::vector<std::string> names =
@@ -89,7 +89,7 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
     std::string problem;
     choice.columns = readColumnList(reply, start.width, names, problem);
     if (problem.empty()) break;
-    say(session, problem + ".");
+    kit::say(session, problem + ".");
   }
   const std::string marks = kit::ask(
       session, "     Marks of a missing value besides an empty cell (none for none): ", "NA .");
@@ -101,20 +101,22 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
   for (;;) {
     choice.missingValue = kit::ask(session, "     Value stored for a missing cell: ", "-9999");
     if (isNumber(choice.missingValue)) break;
-    say(session,
-        "\"" + choice.missingValue + "\" is not a number: give a value that no column takes.");
+    kit::say(session,
+             "\"" + choice.missingValue + "\" is not a number: give a value that no column takes.");
   }
-  say(session, "A cell that is not a number:  1. refuses the transfer  2. is stored as missing");
+  kit::say(session,
+           "A cell that is not a number:  1. refuses the transfer  2. is stored as missing");
   choice.notNumbers = kit::askNumber(session, "     Choice: ", "1") >= 2 ? NotNumbers::storeMissing
                                                                          : NotNumbers::refuse;
   return choice;
 }
 
 void listProblems(kit::Session& session, const TransferCount& count) {
-  for (const formats::Problem& problem : count.problems) say(session, formats::describe(problem));
+  for (const formats::Problem& problem : count.problems)
+    kit::say(session, formats::describe(problem));
   if (count.problemCount > static_cast<long>(count.problems.size())) {
-    say(session,
-        "... and " + std::to_string(count.problemCount - count.problems.size()) + " more.");
+    kit::say(session,
+             "... and " + std::to_string(count.problemCount - count.problems.size()) + " more.");
   }
 }
 
@@ -159,25 +161,25 @@ void transferDialog(kit::Session& session, int dataFd) {
   }
   kit::clearProgress(session);
   if (!preview.empty()) {
-    say(session, "The first rows as they will be stored:");
+    kit::say(session, "The first rows as they will be stored:");
     for (const std::string& row : preview)
       printLine(session.console, cut("       " + row, screenWidth));
   }
-  say(session, countsText(found));
+  kit::say(session, countsText(found));
   if (found.problemCount > 0) {
     listProblems(session, found);
-    say(session,
-        "Nothing was stored: mend the file, or choose how its cells are taken, and "
-        "transfer it again.");
-    return waitForAnyKey(session);
+    kit::say(session,
+             "Nothing was stored: mend the file, or choose how its cells are taken, and "
+             "transfer it again.");
+    return kit::waitForAnyKey(session);
   }
   if (found.rows == 0) {
-    say(session, "The file holds no rows: nothing was stored.");
-    return waitForAnyKey(session);
+    kit::say(session, "The file holds no rows: nothing was stored.");
+    return kit::waitForAnyKey(session);
   }
   if (!kit::askYes(session, "     Store these rows? ", true)) {
-    say(session, "Nothing was stored.");
-    return waitForAnyKey(session);
+    kit::say(session, "Nothing was stored.");
+    return kit::waitForAnyKey(session);
   }
 
   rewind(fd, name);
@@ -193,16 +195,16 @@ void transferDialog(kit::Session& session, int dataFd) {
   }
   closeChannels(session.channels, {sourceChannel});
   const long width = static_cast<long>(choice.columns.size());
-  say(session, std::to_string(stored.rows) + (stored.rows == 1 ? " row of " : " rows of ") +
-                   std::to_string(width) + (width == 1 ? " value" : " values") + " stored in " +
-                   session.block.dataName + ", " + std::to_string(stored.missing) +
-                   " of the values missing.");
+  kit::say(session, std::to_string(stored.rows) + (stored.rows == 1 ? " row of " : " rows of ") +
+                        std::to_string(width) + (width == 1 ? " value" : " values") +
+                        " stored in " + session.block.dataName + ", " +
+                        std::to_string(stored.missing) + " of the values missing.");
   if (stored.missing > 0) {
-    say(session, "Missing cells hold " + choice.missingValue +
-                     ": give MISSING ranges that leave it out in the control file.");
+    kit::say(session, "Missing cells hold " + choice.missingValue +
+                          ": give MISSING ranges that leave it out in the control file.");
   }
   if (stored.problemCount > 0) listProblems(session, stored);
-  waitForAnyKey(session);
+  kit::waitForAnyKey(session);
 }
 
 }  // namespace mibo::entry

@@ -22,25 +22,15 @@ std::string countText(long count, std::string_view one, std::string_view many) {
 
 }  // namespace
 
-void say(kit::Session& session, std::string_view text) {
-  for (const std::string& line : kit::indentedLines(text)) printLine(session.console, line);
-}
-
-void waitForAnyKey(kit::Session& session) {
-  printLine(session.console, "");
-  printLine(session.console, "Press any key to continue");
-  waitForKey(session.console);
-}
-
 void typeDialog(kit::Session& session, int dataFd) {
   int values = 0;
   while (values < 1 || values > mostValues) {
     values = kit::askNumber(session, "     Values in each row: ", "");
-    if (values < 1 || values > mostValues) say(session, "Give a number from 1 to 100000.");
+    if (values < 1 || values > mostValues) kit::say(session, "Give a number from 1 to 100000.");
   }
-  say(session,
-      "Type each row, its values separated by blanks or commas. An empty row ends; a row of "
-      "only - takes back the row before.");
+  kit::say(session,
+           "Type each row, its values separated by blanks or commas. An empty row ends; a row of "
+           "only - takes back the row before.");
   StoredRows rows(dataFd);
   const std::string& file = session.block.dataName;
   for (;;) {
@@ -50,15 +40,15 @@ void typeDialog(kit::Session& session, int dataFd) {
     try {
       if (isTakeBack(typed)) {
         if (rows.takeBack()) {
-          say(session, "Row " + std::to_string(rows.count() + 1) + " taken back.");
+          kit::say(session, "Row " + std::to_string(rows.count() + 1) + " taken back.");
         } else {
-          say(session, "There is no row to take back.");
+          kit::say(session, "There is no row to take back.");
         }
         continue;
       }
       const TypedRow row = checkTypedRow(typed, values);
       if (!row.problem.empty()) {
-        say(session, row.problem + ": type the row again.");
+        kit::say(session, row.problem + ": type the row again.");
         continue;
       }
       rows.append(row.stored);
@@ -68,9 +58,9 @@ void typeDialog(kit::Session& session, int dataFd) {
                                countText(rows.count(), "row is", "rows are") + " stored.");
     }
   }
-  say(session, countText(rows.count(), "row", "rows") + " of " +
-                   countText(values, "value", "values") + " stored in " + file + ".");
-  waitForAnyKey(session);
+  kit::say(session, countText(rows.count(), "row", "rows") + " of " +
+                        countText(values, "value", "values") + " stored in " + file + ".");
+  kit::waitForAnyKey(session);
 }
 
 }  // namespace mibo::entry

@@ -22,7 +22,7 @@ void storeData(kit::Session& session) {
                          "Mibo menu.");
   }
   mibo::printLine(session.console, "");
-  entry::say(session, "Data for " + session.block.dataName);
+  kit::say(session, "Data for " + session.block.dataName);
   mibo::printLine(session.console, "");
   mibo::printLine(session.console, "    1.  Type the data");
   mibo::printLine(session.console, "    2.  Transfer from another file (CSV, tabs or blanks)");
@@ -31,7 +31,7 @@ void storeData(kit::Session& session) {
     const int choice = kit::askNumber(session, "     Choice: ", "1");
     if (choice <= 1) return entry::typeDialog(session, data.fd);
     if (choice == 2) return entry::transferDialog(session, data.fd);
-    entry::say(session, "Choose 1 or 2.");
+    kit::say(session, "Choose 1 or 2.");
   }
 }
 
