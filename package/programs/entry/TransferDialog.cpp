@@ -106,8 +106,8 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
   }
   kit::say(session,
            "A cell that is not a number:  1. refuses the transfer  2. is stored as missing");
-  choice.notNumbers = kit::askNumber(session, "     Choice: ", "1") >= 2 ? NotNumbers::storeMissing
-                                                                         : NotNumbers::refuse;
+  const int taken = kit::askNumber(session, "     Cells that are not numbers: ", "1");
+  choice.notNumbers = taken >= 2 ? NotNumbers::storeMissing : NotNumbers::refuse;
   return choice;
 }
 

@@ -371,7 +371,7 @@ bool writeDialog(kit::Session& session, int fd) {
   } catch (const Failure&) {
     throw kit::FileError(session.block.controlName, 0, 0, "The control file cannot be written.");
   }
-  clearScreen(session.console);
+  printLine(session.console, "");
   kit::say(session, "The control file " + session.block.controlName + ":");
   printLine(session.console, "");
   showLines(session, linesOf(text));

@@ -1,0 +1,113 @@
+// PREPARE.EXE from choice 6 of the real menu: a control file written for a small design, and
+// a broken control file checked, which leaves neither it changed nor an empty file behind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/PackageWorkspace.h"
+
+namespace mibo::test {
+namespace {
+
+void startPrepare(TerminalHarness& run, std::string_view controlName) {
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("6\r");
+  ASSERT_TRUE(answer(run, "Control File name desired:", std::string(controlName) + "\r"))
+      << run.screenText();
+  ASSERT_TRUE(run.waitForText("Check a control file")) << run.screenText();
+}
+
+TEST(PrepareTerminal, ChoiceSixWritesAControlFileForADesign) {
+  PackageWorkspace workspace({"PREPARE.EXE"});
+  workspace.write("GS.DAT", "12\r\n15\r\n9\r\n11\r\n");
+  TerminalHarness run(workspace.options());
+  startPrepare(run, "GS.CTL");
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Kind: 1//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Output file/device: GS.OUT//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Title:", "ENDURANCE\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("A title line may not begin with END")) << run.screenText();
+  run.type("Two groups of two\r");
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.screenText().find("Title:", run.screenText().find("Two groups of two")) !=
+           std::string::npos;
+  })) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(run.waitForText("Give a one letter string of the design")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Design:", "GSWXYZ\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText(" The maximum number of factors is 5.")) << run.screenText();
+  run.type("gs\r");
+  ASSERT_TRUE(answer(run, "     Level of factor G:", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "     Level of factor S: (# of Subjects per cell):", "2\r"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "Number of Covariates: 0//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Number of Continuous factors: 0//", "\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("     You need to store  1 variable (Columns) and  4   data (Rows)"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "for trend (none):", "S\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("S, the subjects, takes no TREND.")) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "that are not data: 0//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Valid range (none to end):", "1 0 100\r")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.screenText().find("Valid range (none to end):", run.screenText().find("1 0 100")) !=
+           std::string::npos;
+  })) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Data file:", "GS.DAT\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("GS.DAT holds 4 rows of 1 value, as the design needs."))
+      << run.screenText();
+  ASSERT_TRUE(run.waitForText("The control file GS.CTL:")) << run.screenText();
+  EXPECT_NE(rowShowing(run, "END OF TITLES"), 0) << run.screenText();
+  EXPECT_NE(rowShowing(run, "DATA GS.DAT"), 0) << run.screenText();
+  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(workspace.read("GS.CTL"),
+            "GS.OUT\r\nTwo groups of two\r\nEND OF TITLES\r\nANALYSIS ANOVA\r\nDESIGN GS\r\n"
+            "LEVELS 2 2\r\nMISSING 1 0 100\r\nDATA GS.DAT\r\n");
+}
+
+TEST(PrepareTerminal, ChoiceSixChecksABrokenFileAndLeavesNoEmptyFileBehind) {
+  PackageWorkspace workspace({"PREPARE.EXE"});
+  const std::string broken =
+      "GS.OUT\r\nEND\r\nANALYSIS ANOVA\r\nDESIGN GSW\r\nLEVELS 2 3\r\nCOLOUR red\r\nDATA\r\n1\r\n";
+  workspace.write("BROKEN.CTL", broken);
+  TerminalHarness run(workspace.options());
+  startPrepare(run, "NEW.CTL");
+  EXPECT_TRUE(workspace.exists("NEW.CTL"));
+  run.type("2\r");
+  ASSERT_TRUE(answer(run, "Control file to check:", "broken.ctl\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("2 problems found in broken.ctl:")) << run.screenText();
+  const int at = rowShowing(run, "     2 problems found in broken.ctl:");
+  ASSERT_NE(at, 0) << run.screenText();
+  EXPECT_EQ(run.rowTrimmed(at + 1),
+            "     broken.ctl, line 5, column 1: LEVELS gives 2 counts for the 3 letters of");
+  EXPECT_EQ(run.rowTrimmed(at + 2), "     the design GSW");
+  EXPECT_EQ(run.rowTrimmed(at + 3),
+            "     broken.ctl, line 6, column 1: \"COLOUR\" is not a keyword of the analysis");
+  ASSERT_TRUE(answer(run, "Check another control file? N//", "y\r")) << run.screenText();
+  workspace.write("GOOD.CTL",
+                  "GS.OUT\r\nEND\r\nANALYSIS ANOVA\r\nDESIGN GS\r\nLEVELS 2 2\r\n"
+                  "DATA\r\n1\r\n2\r\n3\r\n4\r\n");
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first).find("Control file to check:") != std::string::npos;
+  })) << run.screenText();
+  run.type("GOOD.CTL\r");
+  ASSERT_TRUE(run.waitForText("     No problems found.")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first).find("Check another control file? N//") !=
+           std::string::npos;
+  })) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(workspace.read("BROKEN.CTL"), broken);
+  EXPECT_FALSE(workspace.exists("NEW.CTL"));
+}
+
+}  // namespace
+}  // namespace mibo::test
