@@ -72,7 +72,8 @@ SourceStart readSourceStart(formats::LineSource& source, const std::vector<std::
 
 TransferCount transferRows(formats::LineSource& source, const TransferChoice& choice,
                            const std::function<void(std::string_view)>& row) {
-  if (!isNumber(choice.missingValue)) {
+  double missingValue = 0;
+  if (formats::readDecimal(choice.missingValue, missingValue) != formats::NumberReading::number) {
     throw std::invalid_argument("the value stored for a missing cell is not a number");
   }
   TransferCount count;
@@ -81,11 +82,12 @@ TransferCount transferRows(formats::LineSource& source, const TransferChoice& ch
   std::string stored;
   bool first = true;
   for (;;) {
+    const long before = source.lineNumber();
     try {
       if (!reader.next()) break;
     } catch (const formats::FormatError& error) {
       counting.problem(error.problem().line, error.problem().column, error.problem().message);
-      if (error.problem().message.find("never closed") != std::string::npos) break;
+      if (source.lineNumber() == before) break;  // a read error: nothing more can be read
       continue;
     }
     const std::size_t cells = reader.cellCount();
@@ -113,7 +115,14 @@ TransferCount transferRows(formats::LineSource& source, const TransferChoice& ch
           choice.columns.empty() ? i : static_cast<std::size_t>(choice.columns[i] - 1);
       const std::string_view cell = column < cells ? reader.cell(column) : std::string_view{};
       if (!stored.empty()) stored += ' ';
-      if (isNumber(cell)) {
+      double value = 0;
+      if (formats::readDecimal(cell, value) == formats::NumberReading::number) {
+        if (value == missingValue) {
+          // The stored file could not tell this value from a missing one.
+          counting.problem(reader.lineNumber(), static_cast<int>(column) + 1,
+                           quoted(cell) + " is the value stored for a missing cell");
+          good = false;
+        }
         stored += cell;
       } else if (isMark(cell, choice.missingMarks)) {
         stored += choice.missingValue;

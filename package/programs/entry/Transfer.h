@@ -53,8 +53,8 @@ SourceStart readSourceStart(formats::LineSource& source, const std::vector<std::
 
 // Reads the whole source, and gives each row as it will be stored (values one blank apart,
 // no line end) to `row`, in order. A row is given only when it can be stored. Any problem
-// (a record of a width other than the first's, a selected column the record lacks, a cell
-// refused as not a number, a source that cannot be read) is counted; a transfer with
+// (a record of a width other than the first's, a cell refused as not a number, a number equal
+// to the value stored for missing cells, a source that cannot be read) is counted; a transfer with
 // problems must not be stored. Throws std::invalid_argument when missingValue is no number.
 TransferCount transferRows(formats::LineSource& source, const TransferChoice& choice,
                            const std::function<void(std::string_view)>& row);

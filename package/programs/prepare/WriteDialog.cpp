@@ -163,23 +163,25 @@ std::string askDesign(kit::Session& session, ControlDraft& draft) {
 }
 
 void askLevels(kit::Session& session, ControlDraft& draft, const std::string& design) {
-  std::string levels = "LEVELS";
-  for (char letter : design) {
-    for (;;) {
-      printLine(session.console, "");
-      std::string prompt = "     Level of factor " + std::string(1, letter) + ": ";
-      if (letter == 'S') prompt += "(# of Subjects per cell): ";
-      const int level = kit::askNumber(session, prompt, "");
-      printLine(session.console, "");
-      if (level >= fewestLevels && level <= mostLevels) {
-        levels += " " + std::to_string(level);
-        break;
+  std::string levels;
+  do {
+    levels = "LEVELS";
+    for (char letter : design) {
+      for (;;) {
+        printLine(session.console, "");
+        std::string prompt = "     Level of factor " + std::string(1, letter) + ": ";
+        if (letter == 'S') prompt += "(# of Subjects per cell): ";
+        const int level = kit::askNumber(session, prompt, "");
+        printLine(session.console, "");
+        if (level >= fewestLevels && level <= mostLevels) {
+          levels += " " + std::to_string(level);
+          break;
+        }
+        kit::say(session,
+                 letter == 'S' ? "Give 2 to 32767 subjects per cell." : "Give 2 to 32767 levels.");
       }
-      kit::say(session,
-               letter == 'S' ? "Give 2 to 32767 subjects per cell." : "Give 2 to 32767 levels.");
     }
-  }
-  if (!tryStatement(session, draft, levels)) throw kit::FileError({}, 0, 0, "Levels refused.");
+  } while (!tryStatement(session, draft, levels));
 }
 
 // A count of the design dialog (covariates, continuous factors): 0 or more.

@@ -109,6 +109,16 @@ TEST(Transfer, ARecordOfAnotherWidthOrAnUnclosedQuoteIsAProblem) {
             "SOURCE.CSV, line 2: a quote opened on this line is never closed");
 }
 
+TEST(Transfer, ANumberEqualToTheValueStoredForMissingCellsIsAProblem) {
+  TransferChoice choice = choiceOf(Separator::comma, false);
+  choice.missingValue = "-9";
+  const Stored stored = transferred("1,NA\n2,-9.0\n", choice);
+  ASSERT_EQ(stored.count.problems.size(), 1u);
+  EXPECT_EQ(formats::describe(stored.count.problems[0]),
+            "SOURCE.CSV, line 2, column 2: \"-9.0\" is the value stored for a missing cell");
+  EXPECT_EQ(stored.count.rows, 1);
+}
+
 TEST(Transfer, ProblemsBeyondTheListedOnesAreCounted) {
   std::string source;
   for (int row = 0; row < 25; ++row) source += "x\n";
