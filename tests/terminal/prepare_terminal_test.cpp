@@ -70,6 +70,45 @@ TEST(PrepareTerminal, ChoiceSixWritesAControlFileForADesign) {
             "LEVELS 2 2\r\nMISSING 1 0 100\r\nDATA GS.DAT\r\n");
 }
 
+TEST(PrepareTerminal, ChoiceSixWritesARegressionWithStepsOverADataFileThatDoesNotFit) {
+  PackageWorkspace workspace({"PREPARE.EXE"});
+  workspace.write("R.DAT", "1 2 3\r\n4 5\r\n");
+  workspace.write("R3.DAT", "1 2 3\r\n4 5 6\r\n");
+  TerminalHarness run(workspace.options());
+  startPrepare(run, "R.CTL");
+  run.type("1\r");
+  ASSERT_TRUE(answer(run, "Kind: 1//", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Output file/device: R.OUT//", "r.ctl\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("r.ctl is this control file: give another name."))
+      << run.screenText();
+  run.type("PRN\r");
+  ASSERT_TRUE(answer(run, "Title:", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Values in each data row:", "3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "8 characters at most (none):", "speed a b\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "(a column's number or name): 1//", "speed\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Columns entered at step 1: 2 3//", "a\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Columns entered at step 2 (none to end):", "b\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Columns entered at step 3 (none to end):", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "that are not data: 0//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Valid range (none to end):", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Data file:", "R.DAT\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("R.DAT, line 2, column 4: the row has 2 values where 3 are"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "Keep R.DAT all the same? N//", "\r")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) == "     Data file:";
+  })) << run.screenText();
+  run.type("R3.DAT\r");
+  ASSERT_TRUE(run.waitForText("R3.DAT holds 2 rows of 3 values.")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(workspace.read("R.CTL"),
+            "PRN\r\nEND OF TITLES\r\nANALYSIS REGRESSION\r\nVARIABLES 3\r\nNAMES speed a b\r\n"
+            "DEPENDENT speed\r\nSTEP a\r\nSTEP b\r\nDATA R3.DAT\r\n");
+}
+
 TEST(PrepareTerminal, ChoiceSixChecksABrokenFileAndLeavesNoEmptyFileBehind) {
   PackageWorkspace workspace({"PREPARE.EXE"});
   const std::string broken =

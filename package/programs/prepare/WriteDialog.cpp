@@ -118,15 +118,15 @@ void askOutputTarget(kit::Session& session, ControlDraft& draft) {
   for (;;) {
     const std::string target =
         kit::ask(session, "     Output file/device: ", stemOf(controlName) + ".OUT");
-    std::string problem = outputTargetProblem(target);
-    if (problem.empty() && sameFile(session.channels, target, controlName)) {
-      problem = target + " is this control file";
-    }
-    if (problem.empty()) {
+    const std::string problem = outputTargetProblem(target);
+    if (!problem.empty()) {
+      kit::say(session, sentence(problem) + " Give another name.");
+    } else if (sameFile(session.channels, target, controlName)) {
+      kit::say(session, target + " is this control file: give another name.");
+    } else {
       draft.outputTarget = target;
       return;
     }
-    kit::say(session, sentence(problem) + " Give another name.");
   }
 }
 
