@@ -26,9 +26,9 @@ StoredRows::StoredRows(int fd) : fd_(fd), end_(::lseek(fd, 0, SEEK_CUR)) {
 }
 
 void StoredRows::append(std::string_view row) {
-  std::string line(row);
-  line += "\r\n";
-  std::string_view rest = line;
+  line_.assign(row);
+  line_ += "\r\n";
+  std::string_view rest = line_;
   while (!rest.empty()) {
     const ssize_t written = ::write(fd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
@@ -41,7 +41,7 @@ void StoredRows::append(std::string_view row) {
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
   starts_.push_back(end_);
-  end_ += static_cast<off_t>(line.size());
+  end_ += static_cast<off_t>(line_.size());
 }
 
 bool StoredRows::takeBack() {

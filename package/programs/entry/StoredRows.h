@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,7 @@ class StoredRows {
   int fd_;
   off_t end_;
   std::vector<off_t> starts_;  // where each row written begins
+  std::string line_;           // the row being written, its storage used again
 };
 
 }  // namespace mibo::entry

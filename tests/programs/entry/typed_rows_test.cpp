@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include <string>
+#include <system_error>
 
 #include "entry/StoredRows.h"
 #include "entry/TypedRow.h"
@@ -58,6 +59,16 @@ TEST(StoredRows, EachRowIsInTheFileOnceAcceptedAndTakingBackCutsItOff) {
   rows.append("7 8");
   EXPECT_EQ(rows.count(), 2);
   EXPECT_EQ(folder.read("DATA.DAT"), "1 2\r\n7 8\r\n");
+  ::close(fd);
+}
+
+TEST(StoredRows, AWriteThatFailsIsToldAndCountsNoRow) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full here";
+  StoredRows rows(fd);
+  EXPECT_THROW(rows.append("1 2"), std::system_error);
+  EXPECT_EQ(rows.count(), 0);
+  EXPECT_FALSE(rows.takeBack());
   ::close(fd);
 }
 
