@@ -89,5 +89,20 @@ TEST(EntryTerminal, ChoiceSevenTransfersTheDemosCsvFile) {
             "3 2 7\r\n");
 }
 
+TEST(EntryTerminal, CtrlCKeepsTheRowsTypedSoFar) {
+  PackageWorkspace workspace({"ENTRY.EXE"});
+  TerminalHarness run(workspace.options());
+  startEntry(run, "PART.DAT");
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Values in each row:", "3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 1:", "1 2 3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 2:", "4 5 6\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 3:", "7 8\x03")) << run.screenText();
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(workspace.read("PART.DAT"), "1 2 3\r\n4 5 6\r\n");
+}
+
 }  // namespace
 }  // namespace mibo::test

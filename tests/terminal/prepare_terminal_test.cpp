@@ -148,5 +148,18 @@ TEST(PrepareTerminal, ChoiceSixChecksABrokenFileAndLeavesNoEmptyFileBehind) {
   EXPECT_FALSE(workspace.exists("NEW.CTL"));
 }
 
+TEST(PrepareTerminal, CtrlCWhileWritingLeavesNoEmptyFileBehind) {
+  PackageWorkspace workspace({"PREPARE.EXE"});
+  TerminalHarness run(workspace.options());
+  startPrepare(run, "NEW.CTL");
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Kind: 1//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Output file/device: NEW.OUT//", "\x03")) << run.screenText();
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_FALSE(workspace.exists("NEW.CTL"));
+}
+
 }  // namespace
 }  // namespace mibo::test
