@@ -161,5 +161,41 @@ TEST(PrepareTerminal, CtrlCWhileWritingLeavesNoEmptyFileBehind) {
   EXPECT_FALSE(workspace.exists("NEW.CTL"));
 }
 
+TEST(PrepareTerminal, ChoiceSixWritesDummyVariablesForAFileStillToBeStored) {
+  PackageWorkspace workspace({"PREPARE.EXE"});
+  TerminalHarness run(workspace.options());
+  startPrepare(run, "CODES.CTL");
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Kind: 1//", "3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Output file/device: CODES.OUT//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Title:", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Values in each data row:", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "8 characters at most (none):", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Column to code:", "3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Coding: 1//", "2\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Column 3 is beyond the 2 values of a row.")) << run.screenText();
+  ASSERT_TRUE(answer(run, "     Column to code: ", "2\r")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) == "     Coding: 1//";
+  })) << run.screenText();
+  run.type("2\r");
+  ASSERT_TRUE(answer(run, "Column to code (none to end):", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Data file to write: CODES.DUM//", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "that are not data: 0//", "1\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Valid range (none to end):", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Data file:", "CODES.DUM\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("WRITE names the data file that is read.")) << run.screenText();
+  run.type("GROUPS.DAT\r");
+  ASSERT_TRUE(run.waitForText("GROUPS.DAT cannot be read yet: store its data (choice 7)"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_EQ(workspace.read("CODES.CTL"),
+            "CODES.OUT\r\nEND OF TITLES\r\nANALYSIS DUMMY\r\nVARIABLES 2\r\nCODE 2 EFFECT\r\n"
+            "WRITE CODES.DUM\r\nSKIP 1\r\nDATA GROUPS.DAT\r\n");
+}
+
 }  // namespace
 }  // namespace mibo::test

@@ -16,10 +16,15 @@ void storeData(kit::Session& session) {
   session.block.outputName.clear();
   const mibo::Channel& data =
       session.channels.channels[static_cast<std::size_t>(entry::dataChannel)];
-  if (data.mode != mibo::ChannelMode::writing || data.device != mibo::ChannelDevice::file) {
+  if (data.mode != mibo::ChannelMode::writing) {
     throw kit::FileError(session.block.dataName, 0, 0,
                          "No data file was handed over: store data through choice 7 of the "
                          "Mibo menu.");
+  }
+  if (data.device != mibo::ChannelDevice::file) {
+    throw kit::FileError(session.block.dataName, 0, 0,
+                         "This is a device, not a file: give the name of a file to hold the "
+                         "data at choice 7.");
   }
   mibo::printLine(session.console, "");
   kit::say(session, "Data for " + session.block.dataName);
