@@ -38,7 +38,7 @@ TEST(EntryTerminal, ChoiceSevenTypesASmallDataSetRowByRow) {
   EXPECT_EQ(workspace.read("SMALL.DAT"), "1 2\r\n");
   run.type("3,4\r");
   ASSERT_TRUE(answer(run, "Row 3:", "5\r")) << run.screenText();
-  ASSERT_TRUE(run.waitForText("the row has 1 value where 2 are expected")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("The row has 1 value where 2 are expected: type the row again.")) << run.screenText();
   run.type("5 6\r");
   ASSERT_TRUE(answer(run, "Row 4:", "-\r")) << run.screenText();
   ASSERT_TRUE(run.waitForText("Row 3 taken back.")) << run.screenText();

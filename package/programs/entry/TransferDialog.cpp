@@ -104,8 +104,9 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
     kit::say(session,
              "\"" + choice.missingValue + "\" is not a number: give a value that no column takes.");
   }
-  kit::say(session,
-           "A cell that is not a number:  1. refuses the transfer  2. is stored as missing");
+  printLine(session.console, "     A cell that is not a number:");
+  printLine(session.console, "         1.  refuses the transfer");
+  printLine(session.console, "         2.  is stored as missing");
   const int taken = kit::askNumber(session, "     Cells that are not numbers: ", "1");
   choice.notNumbers = taken >= 2 ? NotNumbers::storeMissing : NotNumbers::refuse;
   return choice;

@@ -1,5 +1,6 @@
 // Typing the data: a row per line, each checked at once and stored when accepted.
 
+#include <cctype>
 #include <string>
 #include <system_error>
 
@@ -48,7 +49,9 @@ void typeDialog(kit::Session& session, int dataFd) {
       }
       const TypedRow row = checkTypedRow(typed, values);
       if (!row.problem.empty()) {
-        kit::say(session, row.problem + ": type the row again.");
+        std::string problem = row.problem;
+        problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+        kit::say(session, problem + ": type the row again.");
         continue;
       }
       rows.append(row.stored);

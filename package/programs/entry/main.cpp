@@ -30,6 +30,7 @@ void storeData(kit::Session& session) {
   kit::say(session, "Data for " + session.block.dataName);
   mibo::printLine(session.console, "");
   mibo::printLine(session.console, "    1.  Type the data");
+  mibo::printLine(session.console, "");
   mibo::printLine(session.console, "    2.  Transfer from another file (CSV, tabs or blanks)");
   mibo::printLine(session.console, "");
   for (;;) {

@@ -105,9 +105,10 @@ bool askStatement(kit::Session& session, ControlDraft& draft, std::string_view p
 
 AnalysisKind askKind(kit::Session& session) {
   printLine(session.console, "");
-  kit::say(session,
-           "The analysis:  1. analysis of variance or covariance  2. regression  "
-           "3. dummy variables");
+  printLine(session.console, "     The analysis:");
+  printLine(session.console, "         1.  analysis of variance or covariance");
+  printLine(session.console, "         2.  regression");
+  printLine(session.console, "         3.  dummy variables");
   const int kind = kit::askNumber(session, "     Kind: ", "1");
   if (kind <= 1) return AnalysisKind::anova;
   return kind == 2 ? AnalysisKind::regression : AnalysisKind::dummy;
@@ -251,7 +252,7 @@ void askRegression(kit::Session& session, ControlDraft& draft) {
 
 void askDummy(kit::Session& session, ControlDraft& draft) {
   askColumns(session, draft);
-  kit::say(session, "Codings:  1. dummy  2. effect  3. orthogonal polynomial");
+  printLine(session.console, "     Codings:  1. dummy   2. effect   3. orthogonal polynomial");
   constexpr std::string_view schemes[] = {"DUMMY", "EFFECT", "ORTHOGONAL"};
   for (bool first = true;;) {
     const std::string column = trimmed(
