@@ -38,9 +38,15 @@ TEST(PrepareTerminal, ChoiceSixWritesAControlFileForADesign) {
   ASSERT_TRUE(answer(run, "Design:", "GSWXYZ\r")) << run.screenText();
   ASSERT_TRUE(run.waitForText(" The maximum number of factors is 5.")) << run.screenText();
   run.type("gs\r");
-  ASSERT_TRUE(answer(run, "     Level of factor G:", "2\r")) << run.screenText();
-  ASSERT_TRUE(answer(run, "     Level of factor S: (# of Subjects per cell):", "2\r"))
+  ASSERT_TRUE(answer(run, "     Level of factor g:", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "     Level of factor s: (# of Subjects per cell):", "1\r"))
       << run.screenText();
+  ASSERT_TRUE(run.waitForText("Give 2 to 32767 subjects per cell.")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) ==
+           "     Level of factor s: (# of Subjects per cell):";
+  })) << run.screenText();
+  run.type("2\r");
   ASSERT_TRUE(answer(run, "Number of Covariates: 0//", "\r")) << run.screenText();
   ASSERT_TRUE(answer(run, "Number of Continuous factors: 0//", "\r")) << run.screenText();
   ASSERT_TRUE(run.waitForText("     You need to store  1 variable (Columns) and  4   data (Rows)"))

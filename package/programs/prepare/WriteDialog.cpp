@@ -158,8 +158,10 @@ std::string askDesign(kit::Session& session, ControlDraft& draft) {
       printLine(session.console, " The maximum number of factors is 5.");
       continue;
     }
-    for (char& c : design) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tryStatement(session, draft, "DESIGN " + design)) return design;
+    // The letters as typed in the questions that follow, as the design dialog asks them.
+    std::string letters = design;
+    for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tryStatement(session, draft, "DESIGN " + letters)) return design;
   }
 }
 
@@ -171,7 +173,8 @@ void askLevels(kit::Session& session, ControlDraft& draft, const std::string& de
       for (;;) {
         printLine(session.console, "");
         std::string prompt = "     Level of factor " + std::string(1, letter) + ": ";
-        if (letter == 'S') prompt += "(# of Subjects per cell): ";
+        const bool subjects = letter == 'S' || letter == 's';
+        if (subjects) prompt += "(# of Subjects per cell): ";
         const int level = kit::askNumber(session, prompt, "");
         printLine(session.console, "");
         if (level >= fewestLevels && level <= mostLevels) {
@@ -179,7 +182,7 @@ void askLevels(kit::Session& session, ControlDraft& draft, const std::string& de
           break;
         }
         kit::say(session,
-                 letter == 'S' ? "Give 2 to 32767 subjects per cell." : "Give 2 to 32767 levels.");
+                 subjects ? "Give 2 to 32767 subjects per cell." : "Give 2 to 32767 levels.");
       }
     }
   } while (!tryStatement(session, draft, levels));
