@@ -1,6 +1,12 @@
 // ENTRY.EXE: stores data in the file the shell created (channel 21), typed row by row or
 // transferred from another file, then hands back with nothing to review.
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "console/Console.h"
 #include "entry/EntryDialogs.h"
 #include "kit/FileError.h"
@@ -11,6 +17,16 @@ namespace {
 
 namespace kit = mibo::kit;
 namespace entry = mibo::entry;
+
+struct MenuEntry {
+  std::string_view label;
+  void (*run)(kit::Session&, int dataFd);
+};
+
+constexpr MenuEntry menu[] = {
+    {"Type the data", entry::typeDialog},
+    {"Transfer from another file (CSV, tabs or blanks)", entry::transferDialog},
+};
 
 void storeData(kit::Session& session) {
   session.block.outputName.clear();
@@ -29,14 +45,16 @@ void storeData(kit::Session& session) {
   mibo::printLine(session.console, "");
   kit::say(session, "Data for " + session.block.dataName);
   mibo::printLine(session.console, "");
-  mibo::printLine(session.console, "    1.  Type the data");
-  mibo::printLine(session.console, "");
-  mibo::printLine(session.console, "    2.  Transfer from another file (CSV, tabs or blanks)");
-  mibo::printLine(session.console, "");
+  for (std::size_t i = 0; i < std::size(menu); ++i) {
+    mibo::printLine(session.console,
+                    "    " + std::to_string(i + 1) + ".  " + std::string(menu[i].label));
+    mibo::printLine(session.console, "");
+  }
   for (;;) {
-    const int choice = kit::askNumber(session, "     Choice: ", "1");
-    if (choice <= 1) return entry::typeDialog(session, data.fd);
-    if (choice == 2) return entry::transferDialog(session, data.fd);
+    const int choice = std::max(kit::askNumber(session, "     Choice: ", "1"), std::int16_t{1});
+    if (static_cast<std::size_t>(choice) <= std::size(menu)) {
+      return menu[static_cast<std::size_t>(choice - 1)].run(session, data.fd);
+    }
     kit::say(session, "Choose 1 or 2.");
   }
 }
