@@ -38,7 +38,8 @@ TEST(EntryTerminal, ChoiceSevenTypesASmallDataSetRowByRow) {
   EXPECT_EQ(workspace.read("SMALL.DAT"), "1 2\r\n");
   run.type("3,4\r");
   ASSERT_TRUE(answer(run, "Row 3:", "5\r")) << run.screenText();
-  ASSERT_TRUE(run.waitForText("The row has 1 value where 2 are expected: type the row again.")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("The row has 1 value where 2 are expected: type the row again."))
+      << run.screenText();
   run.type("5 6\r");
   ASSERT_TRUE(answer(run, "Row 4:", "-\r")) << run.screenText();
   ASSERT_TRUE(run.waitForText("Row 3 taken back.")) << run.screenText();
@@ -64,6 +65,20 @@ TEST(EntryTerminal, ChoiceSevenTransfersTheDemosCsvFile) {
   ASSERT_TRUE(run.waitForText("The cells are separated by commas; the first line holds 4 cells:"))
       << run.screenText();
   EXPECT_TRUE(run.waitForText("school | sex | books per month | remark")) << run.screenText();
+  // Taken as blanks the first line has other cells; commas again, as found.
+  ASSERT_TRUE(answer(run, "Separator (C commas, T tabs, B blanks): C//", "b\r"))
+      << run.screenText();
+  ASSERT_TRUE(run.waitForText("separated by blanks; the first line holds 3 cells:"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "Separator (C commas, T tabs, B blanks): B//", "c\r"))
+      << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) == "     Separator (C commas, T tabs, B blanks): C//";
+  })) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) == "     Does the first line name the columns? Y//";
+  })) << run.screenText();
   ASSERT_TRUE(answer(run, "Does the first line name the columns? Y//", "\r")) << run.screenText();
   ASSERT_TRUE(answer(run, "Columns to store: all//", "school-books\r")) << run.screenText();
   ASSERT_TRUE(run.waitForText("is neither a column number nor a name")) << run.screenText();

@@ -48,18 +48,26 @@ bool isNumber(std::string_view text) {
   return formats::readDecimal(text, ignored) == formats::NumberReading::number;
 }
 
-SourceStart readSourceStart(formats::LineSource& source, const std::vector<std::string>& marks) {
-  SourceStart start;
+Separator findSourceSeparator(formats::LineSource& source) {
   std::string_view line;
-  // The separator from the first line that holds anything (a byte-order mark is nothing).
-  for (;;) {
-    if (!source.next(line)) return start;
-    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    if (line.find_first_not_of(" \t") != std::string_view::npos) break;
+  std::string record;  // the first record, over more lines where a quote holds a line end
+  bool inQuotes = false;
+  while (source.next(line)) {
+    if (record.empty() && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (record.empty() && line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    for (char c : line) inQuotes = c == '"' ? !inQuotes : inQuotes;
+    record += line;
+    if (!inQuotes) break;
+    record += '\n';
   }
-  start.separator = findSeparator(line);
-  formats::StringLineSource first{std::string(line)};
-  CsvReader reader(first, start.separator);
+  return findSeparator(record);
+}
+
+SourceStart readSourceStart(formats::LineSource& source, Separator separator,
+                            const std::vector<std::string>& marks) {
+  SourceStart start;
+  start.separator = separator;
+  CsvReader reader(source, separator);
   if (!reader.next()) return start;
   start.width = reader.cellCount();
   for (std::size_t i = 0; i < reader.cellCount(); ++i) {

@@ -49,7 +49,12 @@ struct SourceStart {
   std::vector<std::string> cells;
   bool looksLikeNames = false;
 };
-SourceStart readSourceStart(formats::LineSource& source, const std::vector<std::string>& marks);
+// The separator of the first line that holds anything (findSeparator).
+Separator findSourceSeparator(formats::LineSource& source);
+// The first record of the source, its cells separated by `separator`. Throws
+// formats::FormatError as CsvReader does.
+SourceStart readSourceStart(formats::LineSource& source, Separator separator,
+                            const std::vector<std::string>& marks);
 
 // Reads the whole source, and gives each row as it will be stored (values one blank apart,
 // no line end) to `row`, in order. A row is given only when it can be stored. Any problem

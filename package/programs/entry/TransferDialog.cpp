@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -69,6 +70,22 @@ int openSource(kit::Session& session, std::string& name) {
   }
 }
 
+// The separator as found, or another as the user says: C, T or B.
+Separator askSeparator(kit::Session& session, Separator found) {
+  constexpr std::string_view letters = "CTB";
+  const std::string shown(1, letters[static_cast<std::size_t>(found)]);
+  for (;;) {
+    const std::string reply =
+        kit::ask(session, "     Separator (C commas, T tabs, B blanks): ", shown);
+    const std::size_t start = reply.find_first_not_of(' ');
+    const char letter = start == std::string::npos ? ' ' : reply[start];
+    const std::size_t at =
+        letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+    if (at != std::string_view::npos) return static_cast<Separator>(at);
+    kit::say(session, "Give C, T or B.");
+  }
+}
+
 void rewind(int fd, const std::string& name) {
   if (::lseek(fd, 0, SEEK_SET) != 0) throw kit::FileError(name, 0, 0, "The file cannot be read.");
 }
@@ -76,10 +93,6 @@ void rewind(int fd, const std::string& name) {
 TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
   TransferChoice choice;
   choice.separator = start.separator;
-  kit::say(session, "The cells are separated by " + std::string(separatorName(start.separator)) +
-                        "; the first line holds " + std::to_string(start.width) +
-                        (start.width == 1 ? " cell:" : " cells:"));
-  kit::say(session, cut(joined(start.cells, " | "), screenWidth - 5));
   choice.namesLine =
       kit::askYes(session, "     Does the first line name the columns? ", start.looksLikeNames);
   const std::vector<std::string> names =
@@ -134,16 +147,29 @@ std::string countsText(const TransferCount& count) {
 void transferDialog(kit::Session& session, int dataFd) {
   std::string name;
   const int fd = openSource(session, name);
+  Separator separator = Separator::comma;
   SourceStart start;
-  {
-    formats::FdLineSource source(fd, name);
-    try {
-      start = readSourceStart(source, {"NA", "."});
-    } catch (const formats::FormatError& error) {
-      throw kit::FileError(name, error.problem().line, 0, error.problem().message);
+  try {
+    {
+      formats::FdLineSource source(fd, name);
+      separator = findSourceSeparator(source);
     }
+    for (;;) {
+      rewind(fd, name);
+      formats::FdLineSource source(fd, name);
+      start = readSourceStart(source, separator, {"NA", "."});
+      if (start.width == 0) throw kit::FileError(name, 0, 0, "The file holds no data.");
+      kit::say(session, "The cells are separated by " + std::string(separatorName(separator)) +
+                            "; the first line holds " + std::to_string(start.width) +
+                            (start.width == 1 ? " cell:" : " cells:"));
+      kit::say(session, cut(joined(start.cells, " | "), screenWidth - 5));
+      const Separator chosen = askSeparator(session, separator);
+      if (chosen == separator) break;
+      separator = chosen;
+    }
+  } catch (const formats::FormatError& error) {
+    throw kit::FileError(name, error.problem().line, 0, error.problem().message);
   }
-  if (start.width == 0) throw kit::FileError(name, 0, 0, "The file holds no data.");
   const TransferChoice choice = askChoice(session, start);
 
   // The whole file read once to find every problem; the first rows shown as they will be stored.

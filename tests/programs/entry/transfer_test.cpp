@@ -142,12 +142,14 @@ TEST(Transfer, TheSeparatorAndTheFirstLineAreFound) {
       {"\n  \n1\t2\t3\n", Separator::tab, 3, false},
       {"\"a,b\" c\n", Separator::blanks, 2, true},
       {"1 NA . 4\n", Separator::blanks, 4, false},
+      {"\"two\nlines\",3\n", Separator::comma, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
+    formats::StringLineSource first(c.first);
+    EXPECT_EQ(findSourceSeparator(first), c.separator);
     formats::StringLineSource source(c.first);
-    const SourceStart start = readSourceStart(source, {"NA", "."});
-    EXPECT_EQ(start.separator, c.separator);
+    const SourceStart start = readSourceStart(source, c.separator, {"NA", "."});
     EXPECT_EQ(start.width, c.width);
     EXPECT_EQ(start.looksLikeNames, c.names);
   }
