@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
@@ -27,9 +28,12 @@ namespace {
 constexpr std::size_t previewRows = 5;
 constexpr std::size_t screenWidth = 79;
 
+// The text cut to `room` bytes with "..." where it was longer, never inside a UTF-8 character.
 std::string cut(std::string text, std::size_t room) {
-  if (text.size() > room) text = text.substr(0, room - 3) + "...";
-  return text;
+  if (text.size() <= room) return text;
+  std::size_t end = room - 3;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 std::string joined(const std::vector<std::string>& words, std::string_view between) {
@@ -112,7 +116,9 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
     choice.missingMarks.clear();
   }
   for (;;) {
-    choice.missingValue = kit::ask(session, "     Value stored for a missing cell: ", "-9999");
+    const std::vector<std::string> words =
+        wordsOf(kit::ask(session, "     Value stored for a missing cell: ", "-9999"));
+    choice.missingValue = words.size() == 1 ? words[0] : "";
     if (isNumber(choice.missingValue)) break;
     kit::say(session,
              "\"" + choice.missingValue + "\" is not a number: give a value that no column takes.");
@@ -126,8 +132,9 @@ TransferChoice askChoice(kit::Session& session, const SourceStart& start) {
 }
 
 void listProblems(kit::Session& session, const TransferCount& count) {
-  for (const formats::Problem& problem : count.problems)
+  for (const formats::Problem& problem : count.problems) {
     kit::say(session, formats::describe(problem));
+  }
   if (count.problemCount > static_cast<long>(count.problems.size())) {
     kit::say(session,
              "... and " + std::to_string(count.problemCount - count.problems.size()) + " more.");
@@ -189,8 +196,9 @@ void transferDialog(kit::Session& session, int dataFd) {
   kit::clearProgress(session);
   if (!preview.empty()) {
     kit::say(session, "The first rows as they will be stored:");
-    for (const std::string& row : preview)
+    for (const std::string& row : preview) {
       printLine(session.console, cut("       " + row, screenWidth));
+    }
   }
   kit::say(session, countsText(found));
   if (found.problemCount > 0) {
