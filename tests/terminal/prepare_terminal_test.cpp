@@ -89,7 +89,12 @@ TEST(PrepareTerminal, ChoiceSixWritesARegressionWithStepsOverADataFileThatDoesNo
       << run.screenText();
   run.type("PRN\r");
   ASSERT_TRUE(answer(run, "Title:", "\r")) << run.screenText();
-  ASSERT_TRUE(answer(run, "Values in each data row:", "3\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Values in each data row:", "1\r")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("A regression needs at least 2 values in a row")) << run.screenText();
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.rowTrimmed(run.cursor().first) == "     Values in each data row:";
+  })) << run.screenText();
+  run.type("3\r");
   ASSERT_TRUE(answer(run, "8 characters at most (none):", "speed a b\r")) << run.screenText();
   ASSERT_TRUE(answer(run, "(a column's number or name): 1//", "speed\r")) << run.screenText();
   ASSERT_TRUE(answer(run, "Columns entered at step 1: 2 3//", "a\r")) << run.screenText();

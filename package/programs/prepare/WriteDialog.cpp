@@ -228,14 +228,22 @@ void askAnova(kit::Session& session, ControlDraft& draft) {
                "     Letters of equally spaced factors, for trend (none): ", "TREND", "", true);
 }
 
-void askColumns(kit::Session& session, ControlDraft& draft) {
-  askStatement(session, draft, "     Values in each data row: ", "VARIABLES", "", false);
+// VARIABLES, at least `fewest` (else `tooFew` is said), then the optional NAMES.
+void askColumns(kit::Session& session, ControlDraft& draft, int fewest, std::string_view tooFew) {
+  for (;;) {
+    askStatement(session, draft, "     Values in each data row: ", "VARIABLES", "", false);
+    if (draftSection(draft).variables >= fewest) break;
+    draft.statements.pop_back();
+    kit::say(session, tooFew);
+  }
   askStatement(session, draft, "     Names of the columns, 8 characters at most (none): ", "NAMES",
                "", true);
 }
 
 void askRegression(kit::Session& session, ControlDraft& draft) {
-  askColumns(session, draft);
+  askColumns(session, draft, 2,
+             "A regression needs at least 2 values in a row: the dependent variable and one "
+             "to enter.");
   askStatement(session, draft, "     Dependent variable (a column's number or name): ", "DEPENDENT",
                "1", false);
   const formats::ControlSection section = draftSection(draft);
@@ -254,7 +262,7 @@ void askRegression(kit::Session& session, ControlDraft& draft) {
 }
 
 void askDummy(kit::Session& session, ControlDraft& draft) {
-  askColumns(session, draft);
+  askColumns(session, draft, 1, {});
   printLine(session.console, "     Codings:  1. dummy   2. effect   3. orthogonal polynomial");
   constexpr std::string_view schemes[] = {"DUMMY", "EFFECT", "ORTHOGONAL"};
   for (bool first = true;;) {
