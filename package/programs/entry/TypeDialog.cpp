@@ -15,7 +15,8 @@ namespace mibo::entry {
 
 namespace {
 
-constexpr int mostValues = 100000;
+// A reply holds at most 255 characters: a value and a blank each, at the least.
+constexpr int mostValues = 127;
 
 std::string countText(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -27,7 +28,11 @@ void typeDialog(kit::Session& session, int dataFd) {
   int values = 0;
   while (values < 1 || values > mostValues) {
     values = kit::askNumber(session, "     Values in each row: ", "");
-    if (values < 1 || values > mostValues) kit::say(session, "Give a number from 1 to 100000.");
+    if (values < 1 || values > mostValues) {
+      kit::say(session,
+               "Give a number from 1 to 127: a row is typed on one line of at most 255 "
+               "characters. Wider rows are transferred from a file (2).");
+    }
   }
   kit::say(session,
            "Type each row, its values separated by blanks or commas. An empty row ends; a row of "
