@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,42 @@ TEST(Transfer, ProblemsBeyondTheListedOnesAreCounted) {
   EXPECT_EQ(stored.count.problems.size(), listedProblems);
   EXPECT_EQ(stored.count.problemCount, 25);
   EXPECT_EQ(stored.bytes, "");
+}
+
+TEST(Transfer, AnyTextGivesWholeRowsOrProblems) {
+  // Texts of the characters that matter to the reader, in a fixed pseudo-random order.
+  constexpr std::string_view alphabet = ",\"\t \r\n1.aN";
+  std::uint32_t state = 12345;
+  auto nextIndex = [&state](std::size_t size) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::size_t>(state >> 16) % size;
+  };
+  for (int text = 0; text < 500; ++text) {
+    std::string source;
+    const std::size_t length = nextIndex(40);
+    for (std::size_t i = 0; i < length; ++i) source += alphabet[nextIndex(alphabet.size())];
+    for (Separator separator : {Separator::comma, Separator::tab, Separator::blanks}) {
+      TransferChoice choice = choiceOf(separator, false);
+      choice.notNumbers = NotNumbers::storeMissing;
+      formats::StringLineSource lines(source, "SOURCE.CSV");
+      long rows = 0;
+      long values = 0;
+      const TransferCount count = transferRows(lines, choice, [&](std::string_view row) {
+        // The row's values one blank apart.
+        ++rows;
+        ++values;
+        for (char c : row) values += c == ' ' ? 1 : 0;
+        EXPECT_EQ(row.find("  "), std::string_view::npos) << source;
+        EXPECT_NE(row.front(), ' ') << source;
+        EXPECT_NE(row.back(), ' ') << source;
+      });
+      // Every row stored holds as many values as the first record has cells.
+      EXPECT_EQ(count.rows, rows);
+      EXPECT_EQ(count.values, values) << source;
+      EXPECT_EQ(count.values, count.rows * static_cast<long>(count.width)) << source;
+      EXPECT_GE(count.problemCount, static_cast<long>(count.problems.size()));
+    }
+  }
 }
 
 TEST(Transfer, TheSeparatorAndTheFirstLineAreFound) {
