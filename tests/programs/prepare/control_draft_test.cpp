@@ -34,7 +34,8 @@ TEST(ControlDraft, OnlyTheStatementsGivenAreJudged) {
   draft.statements = {"VARIABLES 3"};
   EXPECT_TRUE(draftProblems(draft).empty());  // DEPENDENT, STEP and DATA are still to come
   draft.statements.push_back("DEPENDENT 4");
-  EXPECT_EQ(draftProblems(draft), (std::vector<std::string>{"column 4 is beyond the 3 values of a row"}));
+  EXPECT_EQ(draftProblems(draft),
+            (std::vector<std::string>{"column 4 is beyond the 3 values of a row"}));
   draft.statements = {"DESIGN GSW", "LEVELS 2 3"};
   draft.kind = formats::AnalysisKind::anova;
   EXPECT_EQ(
