@@ -51,6 +51,12 @@ void appendWrapped(std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> indentedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  appendWrapped(lines, text);
+  return lines;
+}
+
 std::vector<std::string> errorLines(const FileError& error) {
   std::vector<std::string> lines;
   appendWrapped(lines, placeOf(error));
