@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace {
 

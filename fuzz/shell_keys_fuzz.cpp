@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/KeyDecoder.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
 #include "dialog/menu_probes.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
+#include "platform/SystemCalls.h"
 #include "support/DialogRun.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/Clock.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
-#include "console/Terminal.h"
 #include "handoff/ExecLauncher.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 #include "session/ShellState.h"
 #include "shell/Shell.h"
+#include "terminal/Terminal.h"
 
 namespace {
 

@@ -20,17 +20,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/AnsiWriter.h"
-#include "console/Channels.h"
-#include "console/Clock.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/DirectoryListing.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
 #include "console/Screen.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "files/DirectoryListing.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 #include "session/ShellState.h"
 #include "shell/Shell.h"
+#include "terminal/AnsiWriter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
 
 namespace mibo {
 

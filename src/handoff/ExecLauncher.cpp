@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
-#include "console/WriteAll.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/SystemCalls.h"
+#include "platform/WriteAll.h"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 #include "help/HelpTopics.h"
 
 namespace mibo {

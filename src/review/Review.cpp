@@ -1,8 +1,8 @@
 #include "review/Review.h"
 
-#include "console/Channels.h"
 #include "console/Console.h"
 #include "console/Replies.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "review/ReviewSteps.h"
 

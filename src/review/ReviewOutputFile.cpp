@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
+#include "files/Channels.h"
+#include "platform/Printer.h"
 #include "review/ReviewSteps.h"
 
 namespace mibo {

@@ -1,7 +1,7 @@
 #include "session/HandOff.h"
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 
 namespace mibo {
 

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/Clock.h"
 #include "console/Console.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "handoff/Launcher.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 

@@ -1,10 +1,10 @@
 #include "setup/ControlFileAnalysis.h"
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
-#include "console/SameFile.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "session/HeaderSlices.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"

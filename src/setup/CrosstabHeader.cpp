@@ -1,6 +1,6 @@
 #include "setup/CrosstabHeader.h"
 
-#include "console/Channels.h"
+#include "files/Channels.h"
 #include "setup/DatedTitleLine.h"
 
 namespace mibo {

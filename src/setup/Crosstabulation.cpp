@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
-#include "console/SameFile.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "setup/CrosstabHeader.h"

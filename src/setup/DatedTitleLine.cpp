@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/Channels.h"
-#include "console/Clock.h"
+#include "files/Channels.h"
+#include "platform/Clock.h"
 
 namespace mibo {
 

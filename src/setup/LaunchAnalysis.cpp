@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "setup/ControlFileAnalysis.h"

@@ -1,7 +1,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "setup/DatedTitleLine.h"
 

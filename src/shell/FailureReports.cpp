@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/Channels.h"
 #include "console/Console.h"
+#include "files/Channels.h"
 #include "shell/StartScreen.h"
 
 namespace mibo {

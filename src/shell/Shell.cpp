@@ -1,7 +1,7 @@
 #include "shell/Shell.h"
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "review/Review.h"
 #include "shell/FailureReports.h"
 #include "shell/HeaderText.h"

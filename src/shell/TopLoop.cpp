@@ -1,7 +1,7 @@
 #include "shell/TopLoop.h"
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "shell/FailureReports.h"
 #include "shell/MainMenu.h"
 #include "shell/StartScreen.h"

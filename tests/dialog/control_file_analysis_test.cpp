@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "support/DialogRun.h"
 

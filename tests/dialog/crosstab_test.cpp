@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "setup/CrosstabHeader.h"
 #include "support/DialogRun.h"
 

@@ -24,18 +24,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/menu_probes.h"
 #include "dialog/process_probes.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "handoff/ExecLauncher.h"
 #include "handoff/HandOffBlock.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 #include "shell/StartScreen.h"
 #include "support/DialogRun.h"
 

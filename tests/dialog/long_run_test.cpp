@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/menu_probes.h"
 #include "dialog/process_probes.h"
+#include "files/Channels.h"
 #include "support/DialogRun.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Screen.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 #include "shell/Shell.h"
 
 namespace mibo::test {

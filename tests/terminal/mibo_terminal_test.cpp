@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "handoff/BlockFormat.h"
 #include "shell/StartScreen.h"
+#include "terminal/AnsiWriter.h"
 #include "terminal/TerminalHarness.h"
 #include "terminal/TestFolder.h"
 

@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/KeyDecoder.h"
 #include "support/DialogRun.h"
+#include "terminal/KeyDecoder.h"
 #include "terminal/TerminalHarness.h"
 #include "terminal/TestFolder.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "console/Console.h"
+#include "terminal/AnsiWriter.h"
 #include "terminal/EmulatedScreen.h"
 
 namespace mibo {

@@ -1,4 +1,4 @@
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ScratchFolder.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {

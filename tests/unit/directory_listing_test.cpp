@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ScratchFolder.h"
-#include "console/DirectoryListing.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/DirectoryListing.h"
 
 namespace mibo {
 namespace {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 
 #include <gtest/gtest.h>
 

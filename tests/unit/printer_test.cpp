@@ -1,4 +1,4 @@
-#include "console/Printer.h"
+#include "platform/Printer.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,9 +11,9 @@
 #include <string>
 
 #include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 
 namespace mibo {
 namespace {

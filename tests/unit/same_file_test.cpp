@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/SameFile.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "unit/ScratchFolder.h"
 
 namespace mibo::test {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/SameFile.h"
+#include "files/SameFile.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 
 namespace mibo {
 

@@ -1,4 +1,4 @@
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <optional>
 
-#include "console/Failure.h"
-#include "console/HostNames.h"
-#include "console/SystemCalls.h"
-#include "console/WriteAll.h"
+#include "base/Failure.h"
+#include "files/HostNames.h"
+#include "platform/SystemCalls.h"
+#include "platform/WriteAll.h"
 
 namespace mibo {
 

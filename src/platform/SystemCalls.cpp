@@ -1,4 +1,4 @@
-#include "console/SystemCalls.h"
+#include "platform/SystemCalls.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "console/Printer.h"
+#include "platform/Printer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
-#include "console/WriteAll.h"
+#include "base/Failure.h"
+#include "platform/SystemCalls.h"
+#include "platform/WriteAll.h"
 
 namespace mibo {
 

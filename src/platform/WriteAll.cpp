@@ -1,4 +1,4 @@
-#include "console/WriteAll.h"
+#include "platform/WriteAll.h"
 
 #include <errno.h>
 #include <pthread.h>
@@ -6,8 +6,8 @@
 
 #include <ctime>
 
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 

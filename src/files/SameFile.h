@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 namespace mibo {
 

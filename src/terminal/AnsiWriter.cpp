@@ -1,4 +1,4 @@
-#include "console/AnsiWriter.h"
+#include "terminal/AnsiWriter.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace mibo {
 

@@ -1,6 +1,6 @@
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
-#include "console/Cp437.h"
+#include "base/Cp437.h"
 
 namespace mibo {
 

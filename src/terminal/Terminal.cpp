@@ -1,4 +1,4 @@
-#include "console/Terminal.h"
+#include "terminal/Terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 
 namespace mibo {
 

@@ -1,4 +1,4 @@
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace mibo {
 

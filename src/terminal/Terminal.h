@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "console/AnsiWriter.h"
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/Keyboard.h"
+#include "terminal/AnsiWriter.h"
+#include "terminal/KeyDecoder.h"
 
 namespace mibo {
 

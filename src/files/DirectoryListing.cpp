@@ -1,4 +1,4 @@
-#include "console/DirectoryListing.h"
+#include "files/DirectoryListing.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/Failure.h"
-#include "console/HostNames.h"
-#include "console/Utf8.h"
+#include "base/Failure.h"
+#include "base/Utf8.h"
+#include "files/HostNames.h"
 
 namespace mibo {
 
