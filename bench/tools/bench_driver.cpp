@@ -128,8 +128,9 @@ int runShellOn(const char* folder, std::string_view keys, const HandOffBlock& bl
 int skipLines(const char* file, long lines) {
   ChannelTable table;
   table.system = &realSystemCalls();
-  openForReading(table, file, 2);
-  for (long i = 0; i < lines; ++i) skipLine(table, 2);  // as the crosstabulation skips
+  openForReading(table, file, handoff::crosstabDataChannel);
+  for (long i = 0; i < lines; ++i)
+    skipLine(table, handoff::crosstabDataChannel);  // as the crosstabulation skips
   settleChannels(table);
   return 0;
 }

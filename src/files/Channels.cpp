@@ -316,6 +316,10 @@ void tabTo(ChannelTable& table, int channel, int column) {
 }
 
 void closeChannels(ChannelTable& table, std::initializer_list<int> channels) {
+  closeChannels(table, std::span<const int>(channels.begin(), channels.size()));
+}
+
+void closeChannels(ChannelTable& table, std::span<const int> channels) {
   for (int channel : channels) {
     if (!validNumber(channel)) continue;
     Channel& entry = table.channels[static_cast<std::size_t>(channel)];

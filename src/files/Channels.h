@@ -5,14 +5,17 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "mibo/handoff.h"
 
 namespace mibo {
 
 class SystemCalls;
 
-inline constexpr int highestChannel = 21;
+using handoff::highestChannel;
 
 enum class ChannelMode { closed, reading, writing };
 enum class ChannelDevice { file, printer, null, console };
@@ -59,6 +62,7 @@ void writeLine(ChannelTable& table, int channel, std::string_view text);  // tex
 // Spaces up to `column` of the current line; past it: a line end and that column.
 void tabTo(ChannelTable& table, int channel, int column);
 // Closes each listed channel that is open; never fails.
+void closeChannels(ChannelTable& table, std::span<const int> channels);
 void closeChannels(ChannelTable& table, std::initializer_list<int> channels);
 // Before a hand-off: read-ahead given back with a seek, writes flushed, so that every
 // descriptor stands exactly at its channel's position. Throws Failure on a write error.

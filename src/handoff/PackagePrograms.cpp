@@ -43,7 +43,10 @@ std::vector<std::string> pathFolders() {
 // Where an installed package keeps its programs: PREFIX/libexec/mibo beside PREFIX/bin.
 std::vector<std::string> installedProgramsFolder() {
   std::vector<std::string> folders = executableFolder();
-  for (std::string& folder : folders) folder += "/../libexec/mibo";
+  for (std::string& folder : folders) {
+    folder += '/';
+    folder += handoff::packageFolderFromShell;
+  }
   return folders;
 }
 

@@ -12,8 +12,8 @@
 namespace mibo {
 
 namespace {
-constexpr int controlChannel = 1;
-constexpr int outputChannel = 3;
+using handoff::controlChannel;
+using handoff::outputChannel;
 }  // namespace
 
 // Choice 2, printed below the main menu. Anything that fails here goes to the start screen.

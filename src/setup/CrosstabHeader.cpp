@@ -6,7 +6,7 @@
 namespace mibo {
 
 namespace {
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 }
 
 void writeCrosstabHeader(ShellState& state) {

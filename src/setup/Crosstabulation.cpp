@@ -18,8 +18,8 @@ namespace mibo {
 
 namespace {
 
-constexpr int dataChannel = 2;
-constexpr int outputChannel = 3;
+constexpr int dataChannel = handoff::crosstabDataChannel;
+using handoff::outputChannel;
 
 constexpr std::array<std::string_view, 4> explanation{
     "Data are assumed to form a rectangular matrix where each column",

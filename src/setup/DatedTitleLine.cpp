@@ -9,7 +9,7 @@ namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 
 // The first `count` characters of `text`; a UTF-8 character counts once, as the channel's
 // column does.

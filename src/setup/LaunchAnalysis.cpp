@@ -13,8 +13,8 @@ namespace mibo {
 
 namespace {
 
-constexpr int controlChannel = 1;
-constexpr int outputChannel = 3;
+using handoff::controlChannel;
+using handoff::outputChannel;
 
 struct AnalysisProgram {
   std::int16_t choice;
@@ -78,7 +78,7 @@ class HeaderPartCopy {
 
 }  // namespace
 
-// Channel 1 stands after line 1. The failure path in force is the caller's.
+// The control channel stands after line 1. The failure path in force is the caller's.
 void launchAnalysis(ShellState& state) {
   const AnalysisProgram& analysis = analysisProgram(state.mainChoice);
   HeaderPartCopy copy(state.channels);

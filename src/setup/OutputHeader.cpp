@@ -9,7 +9,7 @@ namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 constexpr int bannerColumn = 10;
 
 // One banner line from column 10, written in pieces that share the line; the last piece

@@ -374,7 +374,7 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
       for (int fd : result.descriptorsAfter) {
         if (result.descriptorsBefore.count(fd) == 0) ::close(fd);
       }
-      for (pid_t printer : printers) ::waitpid(printer, nullptr, 0);
+      for (pid_t printerPid : printers) ::waitpid(printerPid, nullptr, 0);
     }
   }
   return result;
@@ -592,9 +592,9 @@ TEST_P(FaultInjection, EveryCallOnThePathFailsInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, FaultInjection,
                          testing::Range<std::size_t>(0, scenarios().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
+                         [](const testing::TestParamInfo<std::size_t>& caseInfo) {
                            std::string name;
-                           for (char c : scenarios()[info.param].name) {
+                           for (char c : scenarios()[caseInfo.param].name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

@@ -33,6 +33,7 @@
 namespace {
 
 namespace package = mibo::package;
+namespace handoff = mibo::handoff;
 
 // What a program does with its hand-off.
 enum class Role {
@@ -246,17 +247,17 @@ std::vector<std::string> readLines(int channel) {
 }
 
 bool writeOutput(const std::vector<std::string>& lines) {
-  if (!package::channelOpen(3)) return false;
+  if (!package::channelOpen(handoff::outputChannel)) return false;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  const bool written = package::writeChannel(3, text);
-  package::closeChannel(3);
+  const bool written = package::writeChannel(handoff::outputChannel, text);
+  package::closeChannel(handoff::outputChannel);
   return written;
 }
 
 void runAnalysis(Screen& screen, const Arrival& arrival, const Program& program,
                  package::Block& back) {
-  const std::size_t dataLines = readLines(1).size();
+  const std::size_t dataLines = readLines(handoff::controlChannel).size();
   const std::vector<std::string> output{
       "",
       " Output of the stand-in for " + arrival.program + ": no statistics were computed.",
@@ -289,14 +290,14 @@ std::optional<double> leadingNumber(const std::string& line) {
 
 void runChart(Screen& screen, package::Block& back) {
   screen.line();
-  if (!package::channelOpen(1)) {
+  if (!package::channelOpen(handoff::controlChannel)) {
     screen.line(" Channel 1 is not open: nothing to chart.");
   } else {
     std::vector<double> values;
-    for (const std::string& line : readLines(1)) {
+    for (const std::string& line : readLines(handoff::controlChannel)) {
       if (const auto value = leadingNumber(line)) values.push_back(*value);
     }
-    package::closeChannel(1);
+    package::closeChannel(handoff::controlChannel);
     if (values.empty()) {
       screen.line(" No numbers after the END line: nothing to chart.");
     } else {
@@ -321,8 +322,8 @@ void runChart(Screen& screen, package::Block& back) {
 }
 
 void runCrosstab(Screen& screen, package::Block& back) {
-  const std::size_t dataLines = readLines(2).size();
-  package::closeChannel(2);
+  const std::size_t dataLines = readLines(handoff::crosstabDataChannel).size();
+  package::closeChannel(handoff::crosstabDataChannel);
   const std::vector<std::string> output{
       "",
       " Output of the stand-in for CONTING.EXE: no table was computed.",

@@ -202,7 +202,9 @@ TEST_P(EndedBySignal, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sigabbrev_np(caseInfo.param));
+                         });
 
 TEST(MiboOnTerminal, EndsWhenTheTerminalHangsUp) {
   TemporaryFolder folder;
