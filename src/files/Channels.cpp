@@ -18,7 +18,7 @@ namespace mibo {
 
 namespace {
 
-constexpr std::size_t readChunk = 64 * 1024;
+constexpr std::size_t readChunk = std::size_t{64} * 1024;
 constexpr std::string_view fileLineEnd = "\r\n";
 constexpr std::string_view consoleLineEnd = "\n";  // the console ends a row at one "\n"
 

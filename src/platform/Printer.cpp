@@ -18,7 +18,7 @@ namespace {
 // queue's own text filters take it as well.
 constexpr std::string_view printerLineEnd = "\r\n";
 // Lines gather up to this much before they go down the pipe in one write.
-constexpr std::size_t sendChunk = 256 * 1024;
+constexpr std::size_t sendChunk = std::size_t{256} * 1024;
 constexpr int pipeSize = 1024 * 1024;
 
 // One print job is one run of `lp` reading the job's lines from a pipe.

@@ -70,7 +70,7 @@ class HeaderPartCopy {
   }
 
  private:
-  static constexpr std::size_t pieceSize = 64 * 1024;
+  static constexpr std::size_t pieceSize = std::size_t{64} * 1024;
   ChannelTable& channels_;
   bool lineByLine_;
   std::string pending_;
