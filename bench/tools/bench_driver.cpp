@@ -24,11 +24,11 @@
 #include "console/Console.h"
 #include "console/Screen.h"
 #include "files/Channels.h"
-#include "files/DirectoryListing.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/SystemCalls.h"
 #include "session/ShellState.h"
+#include "shell/FileColumns.h"
 #include "shell/Shell.h"
 #include "terminal/AnsiWriter.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/Failure.h"
 #include "base/Utf8.h"
 #include "files/HostNames.h"
@@ -16,18 +17,6 @@
 namespace mibo {
 
 namespace {
-
-constexpr int slotWidth = 16;  // the listing's columns: five to a row of 80
-
-char foldCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string foldedName(const std::string& name) {
-  std::string out = name;
-  std::transform(out.begin(), out.end(), out.begin(), foldCase);
-  return out;
-}
 
 // A name to list, with its sort key (the name with case folded) made once.
 struct ListedName {
@@ -127,7 +116,7 @@ std::vector<std::string> matchingNames(const Place& place) {
     if (!wildcardMatch(place.pattern, name)) continue;
     const EntryKind kind = kindOf(*entries);
     if (kind == EntryKind::other) continue;
-    std::string folded = foldedName(name);
+    std::string folded = foldCase(name);
     listed.push_back({std::move(folded), std::move(name), kind == EntryKind::directory});
   }
   if (error) throw Failure("directory unreadable");
@@ -141,28 +130,6 @@ std::vector<std::string> matchingNames(const Place& place) {
   return names;
 }
 
-// Names in columns of 16, five to a row; a longer name takes as many columns as it needs
-// with at least one blank after it, and starts a new row when it does not fit the rest.
-void printColumns(Console& console, const std::vector<std::string>& names) {
-  std::string line;
-  int used = 0;
-  for (const std::string& name : names) {
-    const int width = static_cast<int>(shownWidth(name));
-    const int slots = width / slotWidth + 1;
-    if (used > 0 && used + slots * slotWidth > screenColumns) {
-      printLine(console, line);
-      line.clear();
-      used = 0;
-    }
-    line += name;
-    used += slots * slotWidth;
-    if (used < screenColumns)
-      line += std::string(static_cast<std::size_t>(slots * slotWidth - width), ' ');
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (!line.empty()) printLine(console, line);
-}
-
 }  // namespace
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
@@ -171,19 +138,17 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 
 // An empty pattern lists every name of the current folder. Names beginning with "." are
 // listed only when the pattern begins with "." too; "." and ".." never are (the directory
-// iterator does not give them). Directories show with "<DIR>" after the name. The last line
-// tells the free space of the file system that holds the folder: " 123456789 Bytes free".
-void listFiles(Console& console, std::string_view pattern) {
+// iterator does not give them).
+FileListing matchingFiles(std::string_view pattern) {
   const Place place = placeOf(pattern);
-  const std::vector<std::string> names = matchingNames(place);
-  if (names.empty()) throw Failure("no file matches");
-  printColumns(console, names);
+  FileListing listing;
+  listing.names = matchingNames(place);
+  if (listing.names.empty()) throw Failure("no file matches");
   struct statvfs space {};
-  unsigned long long freeBytes = 0;
   if (::statvfs(place.directory.c_str(), &space) == 0) {
-    freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    listing.freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
   }
-  printLine(console, " " + std::to_string(freeBytes) + " Bytes free");
+  return listing;
 }
 
 }  // namespace mibo

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/AsciiCase.h"
 #include "files/HostNames.h"
 
 namespace mibo {
@@ -27,11 +28,7 @@ std::string foldedPath(const std::string& path) {
   std::error_code error;
   std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
   if (error) normal = std::filesystem::absolute(path, error).lexically_normal();
-  std::string folded = normal.string();
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
+  return foldCase(normal.string());
 }
 
 }  // namespace

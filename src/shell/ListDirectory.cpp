@@ -1,5 +1,5 @@
 #include "console/Console.h"
-#include "files/DirectoryListing.h"
+#include "shell/FileColumns.h"
 #include "shell/MainMenu.h"
 
 namespace mibo {

@@ -7,6 +7,7 @@
 #include "ScratchFolder.h"
 #include "base/Failure.h"
 #include "files/DirectoryListing.h"
+#include "shell/FileColumns.h"
 
 namespace mibo {
 namespace {
