@@ -180,7 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeWorkspace(run);
     ConfinedSystemCalls system(run.folder);
     run.state.channels.system = &system;
-    run.state.platform.system = &system;
     if (handedBack) {
       run.state.block.outputName = "ANOVA.OUT";
       run.state.block.controlName = "ANOVA.CTL";

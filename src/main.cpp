@@ -60,7 +60,7 @@ int main() {
   const auto printer = makeLpPrinter(system);
   ExecLauncher launcher(
       system, [&terminal] { terminal.release(); }, [&terminal] { terminal.retake(); });
-  state.platform = Platform{&launcher, printer.get(), &localClock(), &system};
+  state.platform = Platform{&launcher, printer.get(), &localClock()};
 
   int status = exitEndOfInput;
   try {

@@ -115,7 +115,7 @@ int runShellOn(const char* folder, std::string_view keys, const HandOffBlock& bl
   state.channels.consoleWriter = [&state](std::string_view text) {
     printText(state.console, text);
   };
-  state.platform = Platform{&launcher, printer.get(), &localClock(), &realSystemCalls()};
+  state.platform = Platform{&launcher, printer.get(), &localClock()};
   state.block = block;
   try {
     return runShell(state) == exitQuit ? 0 : 1;
@@ -174,7 +174,7 @@ struct CapturedRun {
     state.channels.consoleWriter = [this](std::string_view text) {
       printText(state.console, text);
     };
-    state.platform = Platform{&launcher, printer.get(), &localClock(), &realSystemCalls()};
+    state.platform = Platform{&launcher, printer.get(), &localClock()};
     writer.take();
   }
   void run() {

@@ -108,8 +108,4 @@ std::unique_ptr<Printer> makeLpPrinter(SystemCalls& system) {
   return std::make_unique<LpPrinter>(system);
 }
 
-void printerLine(Printer& printer, std::string_view text) {
-  printer.line(text);
-}
-
 }  // namespace mibo

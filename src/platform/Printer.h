@@ -21,6 +21,4 @@ class SystemCalls;
 // shell; a printer that cannot be started or whose `lp` fails is a Failure.
 std::unique_ptr<Printer> makeLpPrinter(SystemCalls& system);
 
-void printerLine(Printer& printer, std::string_view text);
-
 }  // namespace mibo

@@ -70,7 +70,7 @@ bool printOutput(ShellState& state) {
       return false;
     }
     try {
-      printerLine(printer, line);
+      printer.line(line);
     } catch (const Failure&) {
       abandonPrintJob(printer);
       reportReviewFailure(state, printerFailed);

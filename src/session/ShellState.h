@@ -34,7 +34,6 @@ struct Platform {
   Launcher* launcher = nullptr;
   Printer* printer = nullptr;
   Clock* clock = nullptr;
-  SystemCalls* system = nullptr;
 };
 
 // The module-wide values of one run of the shell.

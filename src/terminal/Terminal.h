@@ -49,8 +49,6 @@ class Terminal : public Keyboard {
   std::optional<Key> pollKey() override;
   Key waitKey() override;
 
-  AnsiWriter& writer() { return writer_; }
-
  private:
   // Reads what the terminal sends, waiting at most `timeoutMs` (-1: until something comes);
   // follows size changes.

@@ -335,7 +335,6 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
     run.state.console.keyboard = &keyboard;
     run.state.console.display = &trace;
     run.state.channels.system = &system;
-    run.state.platform.system = &system;
     run.state.platform.launcher = &launcher;
     run.state.platform.printer = printer.get();
 

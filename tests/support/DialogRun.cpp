@@ -160,7 +160,6 @@ DialogRun::DialogRun() {
   state.platform.launcher = &launcher;
   state.platform.printer = &printer;
   state.platform.clock = &clock;
-  state.platform.system = &realSystemCalls();
 }
 
 DialogRun::~DialogRun() {

@@ -75,11 +75,11 @@ class PrinterTest : public ::testing::Test {
 TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
   installLp(true, 0);
   printer->endJob();  // no job open: nothing happens
-  printerLine(*printer, "first");
-  printerLine(*printer, "");
-  printerLine(*printer, "\fthird");
+  printer->line("first");
+  printer->line("");
+  printer->line("\fthird");
   printer->endJob();
-  printerLine(*printer, "second job");
+  printer->line("second job");
   printer->endJob();
   EXPECT_EQ(ScratchFolder::read(jobs()),
             "first\r\n\r\n\fthird\r\n--- end of job\n"
@@ -94,7 +94,7 @@ TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
   std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  printerLine(*printer, "line");
+  printer->line("line");
   printer->endJob();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -102,7 +102,7 @@ TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
 
 TEST_F(PrinterTest, AFailingLpIsAFailure) {
   installLp(true, 1);
-  printerLine(*printer, "line");
+  printer->line("line");
   EXPECT_THROW(printer->endJob(), Failure);
   printer->endJob();  // the failed job is over
 }
@@ -114,7 +114,7 @@ TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
   bool failed = false;
   for (int i = 0; i < 4000 && !failed; ++i) {
     try {
-      printerLine(*printer, line);
+      printer->line(line);
     } catch (const Failure&) {
       failed = true;
     }
@@ -125,7 +125,7 @@ TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
 TEST_F(PrinterTest, AMissingLpIsAFailure) {
   std::filesystem::create_directories(bin());
   PathSetting onlyEmpty(bin().string());
-  EXPECT_THROW(printerLine(*printer, "line"), Failure);
+  EXPECT_THROW(printer->line("line"), Failure);
   ChannelTable table;
   table.system = &realSystemCalls();
   EXPECT_THROW(openForWriting(table, "PRN", 3), Failure);
