@@ -38,12 +38,12 @@ void startWhereTheTerminalIs(mibo::Console& console, mibo::Terminal& terminal,
 
 int main() {
   using namespace mibo;
-  if (::isatty(STDIN_FILENO) == 0) {
+  SystemCalls& system = realSystemCalls();
+  if (system.isTerminal(STDIN_FILENO) == 0) {
     [[maybe_unused]] ssize_t written =
-        ::write(STDERR_FILENO, noTerminalText.data(), noTerminalText.size());
+        system.write(STDERR_FILENO, noTerminalText.data(), noTerminalText.size());
     return exitNoTerminal;
   }
-  SystemCalls& system = realSystemCalls();
   const Inherited inherited = readInheritedBlock(system);
 
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);

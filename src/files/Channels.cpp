@@ -11,6 +11,8 @@
 
 #include "base/Failure.h"
 #include "files/HostNames.h"
+#include "platform/LpSpawn.h"
+#include "platform/Retry.h"
 #include "platform/SystemCalls.h"
 #include "platform/WriteAll.h"
 
@@ -49,42 +51,25 @@ void closeDescriptor(SystemCalls& system, int fd) {
 }
 
 void waitFor(SystemCalls& system, pid_t pid) {
-  if (pid <= 0) return;
-  int status = 0;
-  while (system.waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-  }
+  if (pid > 0) waitForExit(system, pid);
 }
 
-std::string resolvedPath(std::string_view name) {
-  std::optional<std::string> path = hostPath(name);
-  if (!path) throw Failure("invalid file name");
-  std::optional<std::string> resolved = resolveCase(*path);
-  if (!resolved) throw Failure("file name matches several entries");
+std::string resolvedPath(ChannelTable& table, std::string_view name) {
+  std::optional<std::string> resolved = resolvedHostPath(name, *table.system);
+  if (!resolved) throw Failure("invalid file name, or one that matches several entries");
   return *resolved;
 }
 
 int openDescriptor(ChannelTable& table, const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = table.system->open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd =
+      retryOnInterrupt([&] { return table.system->open(path.c_str(), flags | O_CLOEXEC, 0666); });
   if (fd < 0) throw Failure("cannot open " + path);
   return fd;
 }
 
-// A pipe into a newly started `lp`; gives back the writing end and the pid.
-std::pair<int, pid_t> startPrinter(SystemCalls& system) {
-  int fds[2];
-  if (system.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
-  char program[] = "lp";
-  char* argv[] = {program, nullptr};
-  pid_t pid = system.spawn("lp", argv, fds[0]);
-  closeDescriptor(system, fds[0]);
-  if (pid <= 0) {
-    closeDescriptor(system, fds[1]);
-    throw Failure("cannot start lp");
-  }
-  return {fds[1], pid};
+// Takes the descriptor out of the mode that opens without waiting.
+int waitingAgain(SystemCalls& system, int fd) {
+  return system.fcntl(fd, F_SETFL, system.fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);
 }
 
 // Reads one more chunk into the channel's buffer, first dropping what was consumed.
@@ -97,10 +82,8 @@ bool fill(ChannelTable& table, Channel& entry) {
   }
   std::size_t size = entry.buffer.size();
   entry.buffer.resize(size + readChunk);
-  ssize_t got;
-  do {
-    got = table.system->read(entry.fd, entry.buffer.data() + size, readChunk);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = retryOnInterrupt(
+      [&] { return table.system->read(entry.fd, entry.buffer.data() + size, readChunk); });
   entry.buffer.resize(size + (got > 0 ? static_cast<std::size_t>(got) : 0));
   if (got < 0) throw Failure("read failed");
   if (got == 0) entry.endOfFile = true;
@@ -154,14 +137,14 @@ void openForReading(ChannelTable& table, std::string_view name, int channel) {
   if (device != DeviceName::none && device != DeviceName::null) {
     throw Failure("device cannot be read");
   }
-  std::string path = device == DeviceName::null ? "/dev/null" : resolvedPath(name);
+  std::string path = device == DeviceName::null ? "/dev/null" : resolvedPath(table, name);
   // Opened without waiting, so that a FIFO cannot hold the shell up; only a file is read (a
   // FIFO, a terminal or a device such as /dev/zero could keep a line from ever ending).
   int fd = openDescriptor(table, path, O_RDONLY | O_NONBLOCK);
   struct stat info;
-  const bool readable = ::fstat(fd, &info) == 0 &&
+  const bool readable = table.system->fstat(fd, &info) == 0 &&
                         (S_ISREG(info.st_mode) || device == DeviceName::null) &&
-                        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+                        waitingAgain(*table.system, fd) == 0;
   if (!readable) {
     closeDescriptor(*table.system, fd);
     throw Failure("not a file: " + path);
@@ -179,10 +162,10 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
   opened.mode = ChannelMode::writing;
   switch (deviceName(name)) {
     case DeviceName::printer: {
-      auto [fd, pid] = startPrinter(*table.system);
+      const LpJob job = startLp(*table.system);
       opened.device = ChannelDevice::printer;
-      opened.fd = fd;
-      opened.printerPid = pid;
+      opened.fd = job.fd;
+      opened.printerPid = job.pid;
       opened.hostPath = "lp";
       break;
     }
@@ -201,11 +184,11 @@ void openForWriting(ChannelTable& table, std::string_view name, int channel) {
       break;
     }
     case DeviceName::none: {
-      std::string path = resolvedPath(name);
+      std::string path = resolvedPath(table, name);
       opened.device = ChannelDevice::file;
       // Without waiting: a FIFO that nothing reads fails here instead of holding the shell up.
       opened.fd = openDescriptor(table, path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
-      ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
+      waitingAgain(*table.system, opened.fd);
       opened.hostPath = path;
       break;
     }

@@ -13,6 +13,7 @@
 #include "base/Failure.h"
 #include "base/Utf8.h"
 #include "files/HostNames.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 
@@ -145,7 +146,7 @@ FileListing matchingFiles(std::string_view pattern) {
   listing.names = matchingNames(place);
   if (listing.names.empty()) throw Failure("no file matches");
   struct statvfs space {};
-  if (::statvfs(place.directory.c_str(), &space) == 0) {
+  if (realSystemCalls().statvfs(place.directory.c_str(), &space) == 0) {
     listing.freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
   }
   return listing;

@@ -1,13 +1,12 @@
 #include "files/HostNames.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "base/AsciiCase.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 
@@ -17,21 +16,21 @@ bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool exists(const std::string& path) {
+bool exists(SystemCalls& system, const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  return system.lstat(path.c_str(), &info) == 0;
 }
 
 // The entries of `directory` that equal `name` when case is ignored.
-std::vector<std::string> entriesMatching(const std::string& directory, std::string_view name) {
+std::vector<std::string> entriesMatching(SystemCalls& system, const std::string& directory,
+                                         std::string_view name) {
+  std::vector<std::string> entries;
   std::vector<std::string> found;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
-                                          &::closedir);
-  if (!dir) return found;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string_view entryName = entry->d_name;
-    if (entryName == "." || entryName == "..") continue;
-    if (equalIgnoringCase(entryName, name)) found.emplace_back(entryName);
+  if (system.directoryNames(directory.empty() ? "." : directory.c_str(), entries) != 0) {
+    return found;
+  }
+  for (std::string& entry : entries) {
+    if (equalIgnoringCase(entry, name)) found.push_back(std::move(entry));
   }
   return found;
 }
@@ -69,8 +68,8 @@ std::optional<std::string> hostPath(std::string_view name) {
   return path;
 }
 
-std::optional<std::string> resolveCase(const std::string& path) {
-  if (path.empty() || exists(path)) return path;
+std::optional<std::string> resolveCase(const std::string& path, SystemCalls& system) {
+  if (path.empty() || exists(system, path)) return path;
   std::string resolved = path.front() == '/' ? "/" : "";
   bool missing = false;  // a component matched nothing: the rest is taken as it stands
   std::size_t start = 0;
@@ -81,8 +80,8 @@ std::optional<std::string> resolveCase(const std::string& path) {
     bool last = end == path.size();
     if (!component.empty()) {
       std::string candidate = resolved + std::string(component);
-      if (!missing && !exists(candidate) && component != "." && component != "..") {
-        std::vector<std::string> found = entriesMatching(resolved, component);
+      if (!missing && !exists(system, candidate) && component != "." && component != "..") {
+        std::vector<std::string> found = entriesMatching(system, resolved, component);
         if (found.size() > 1) return std::nullopt;
         if (found.size() == 1) {
           candidate = resolved + found.front();
@@ -98,6 +97,12 @@ std::optional<std::string> resolveCase(const std::string& path) {
     start = end + 1;
   }
   return resolved;
+}
+
+std::optional<std::string> resolvedHostPath(std::string_view name, SystemCalls& system) {
+  const std::optional<std::string> path = hostPath(name);
+  if (!path) return std::nullopt;
+  return resolveCase(*path, system);
 }
 
 }  // namespace mibo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SystemCalls.h"
+
 namespace mibo {
 
 enum class DeviceName { none, printer, null, console };
@@ -19,6 +21,13 @@ std::optional<std::string> hostPath(std::string_view name);
 // The entry a host path refers to: itself when it exists; else the one entry of its
 // directory that matches when case is ignored; else itself (for creating). Empty optional
 // when two or more entries match by case only and none exactly.
-std::optional<std::string> resolveCase(const std::string& path);
+std::optional<std::string> resolveCase(const std::string& path,
+                                       SystemCalls& system = realSystemCalls());
+
+// A typed name that is not a device, resolved once: the host path, then its letter case
+// (hostPath, then resolveCase). Empty optional when the name is not valid or matches
+// several entries by case only.
+std::optional<std::string> resolvedHostPath(std::string_view name,
+                                            SystemCalls& system = realSystemCalls());
 
 }  // namespace mibo

@@ -15,11 +15,9 @@ namespace mibo {
 namespace {
 
 // The host path a typed file name resolves to, as the channels would open it.
-std::optional<std::string> resolvedFile(std::string_view name) {
+std::optional<std::string> resolvedFile(SystemCalls& system, std::string_view name) {
   if (deviceName(name) != DeviceName::none) return std::nullopt;
-  const std::optional<std::string> path = hostPath(name);
-  if (!path) return std::nullopt;
-  return resolveCase(*path);
+  return resolvedHostPath(name, system);
 }
 
 // The absolute path, folded to upper case: once a file of one spelling is created, a name
@@ -33,14 +31,15 @@ std::string foldedPath(const std::string& path) {
 
 }  // namespace
 
-bool sameFile(const ChannelTable&, std::string_view nameA, std::string_view nameB) {
-  const std::optional<std::string> pathA = resolvedFile(nameA);
-  const std::optional<std::string> pathB = resolvedFile(nameB);
+bool sameFile(const ChannelTable& table, std::string_view nameA, std::string_view nameB) {
+  SystemCalls& system = table.system != nullptr ? *table.system : realSystemCalls();
+  const std::optional<std::string> pathA = resolvedFile(system, nameA);
+  const std::optional<std::string> pathB = resolvedFile(system, nameB);
   if (!pathA || !pathB) return false;
   struct stat statA {};
   struct stat statB {};
-  const bool aExists = ::stat(pathA->c_str(), &statA) == 0;
-  const bool bExists = ::stat(pathB->c_str(), &statB) == 0;
+  const bool aExists = system.stat(pathA->c_str(), &statA) == 0;
+  const bool bExists = system.stat(pathB->c_str(), &statB) == 0;
   if (aExists && bExists) return statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
   if (aExists != bExists) return false;
   return foldedPath(*pathA) == foldedPath(*pathB);

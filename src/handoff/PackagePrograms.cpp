@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemCalls.h"
+
 namespace mibo {
 
 namespace {
@@ -15,7 +17,8 @@ namespace {
 // The folder that holds the running executable.
 std::vector<std::string> executableFolder() {
   std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  const ssize_t length =
+      realSystemCalls().readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   const std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
@@ -58,8 +61,9 @@ constexpr std::array<FolderSource, 3> lookupOrder{executableFolder, installedPro
 
 bool isExecutableFile(const std::string& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
+  SystemCalls& system = realSystemCalls();
+  return system.stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         system.access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Failure.h"
+#include "platform/LpSpawn.h"
 #include "platform/SystemCalls.h"
 #include "platform/WriteAll.h"
 
@@ -53,21 +54,12 @@ class LpPrinter : public Printer {
 
  private:
   void start() {
-    int fds[2];
-    if (system_.pipe(fds) != 0) throw Failure("cannot make a pipe for the printer");
-    char program[] = "lp";
-    char* argv[] = {program, nullptr};
-    pid_t pid = system_.spawn("lp", argv, fds[0]);
-    system_.close(fds[0]);
-    if (pid <= 0) {
-      system_.close(fds[1]);
-      throw Failure("cannot start lp");
-    }
-    fd_ = fds[1];
-    pid_ = pid;
+    const LpJob job = startLp(system_);
+    fd_ = job.fd;
+    pid_ = job.pid;
     // A larger pipe lets lp take a long output while the next lines are read (a pipe that
     // cannot grow keeps its size).
-    ::fcntl(fd_, F_SETPIPE_SZ, pipeSize);
+    system_.fcntl(fd_, F_SETPIPE_SZ, pipeSize);
   }
 
   // Sends the lines gathered; when `lp` takes no more, the job is over and a Failure.
@@ -86,14 +78,10 @@ class LpPrinter : public Printer {
   // Ends the job's input and waits for `lp`; gives back its wait status (-1: unknown).
   int finish() {
     system_.close(fd_);
-    int status = -1;
-    pid_t waited;
-    do {
-      waited = system_.waitpid(pid_, &status, 0);
-    } while (waited == -1 && errno == EINTR);
+    const int status = waitForExit(system_, pid_);
     fd_ = -1;
     pid_ = -1;
-    return waited == -1 ? -1 : status;
+    return status;
   }
 
   SystemCalls& system_;

@@ -1,10 +1,17 @@
 #include "platform/SystemCalls.h"
 
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <memory>
 
 extern char** environ;
 
@@ -77,6 +84,70 @@ int SystemCalls::pipe(int fds[2]) {
 
 int SystemCalls::duplicate(int fd) {
   return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+int SystemCalls::fcntl(int fd, int command, int argument) {
+  return ::fcntl(fd, command, argument);
+}
+
+int SystemCalls::fstat(int fd, struct stat* info) {
+  return ::fstat(fd, info);
+}
+
+int SystemCalls::stat(const char* path, struct stat* info) {
+  return ::stat(path, info);
+}
+
+int SystemCalls::lstat(const char* path, struct stat* info) {
+  return ::lstat(path, info);
+}
+
+int SystemCalls::access(const char* path, int mode) {
+  return ::access(path, mode);
+}
+
+ssize_t SystemCalls::readlink(const char* path, char* buffer, size_t size) {
+  return ::readlink(path, buffer, size);
+}
+
+int SystemCalls::statvfs(const char* path, struct statvfs* info) {
+  return ::statvfs(path, info);
+}
+
+int SystemCalls::memfdCreate(const char* name) {
+  return ::memfd_create(name, MFD_CLOEXEC);
+}
+
+int SystemCalls::openUnnamed(const char* folder) {
+  return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+int SystemCalls::closeRangeAtExec(unsigned first) {
+#ifdef CLOSE_RANGE_CLOEXEC
+  return ::close_range(first, ~0U, CLOSE_RANGE_CLOEXEC);
+#else
+  static_cast<void>(first);
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+int SystemCalls::directoryNames(const char* path, std::vector<std::string>& names) {
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path), &::closedir);
+  if (!folder) return -1;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return 0;
+}
+
+long SystemCalls::openMax() {
+  return ::sysconf(_SC_OPEN_MAX);
+}
+
+int SystemCalls::isTerminal(int fd) {
+  return ::isatty(fd);
 }
 
 SystemCalls& realSystemCalls() {

@@ -2,6 +2,12 @@
 
 #include <sys/types.h>
 
+#include <string>
+#include <vector>
+
+struct stat;
+struct statvfs;
+
 namespace mibo {
 
 // The system calls through which the shell reaches files, devices and other programs. The
@@ -25,6 +31,24 @@ class SystemCalls {
   virtual int pipe(int fds[2]);
   // A close-on-exec copy of `fd` on the lowest free descriptor above 2.
   virtual int duplicate(int fd);
+  virtual int fcntl(int fd, int command, int argument);
+  virtual int fstat(int fd, struct stat* info);
+  virtual int stat(const char* path, struct stat* info);
+  virtual int lstat(const char* path, struct stat* info);
+  virtual int access(const char* path, int mode);
+  virtual ssize_t readlink(const char* path, char* buffer, size_t size);
+  virtual int statvfs(const char* path, struct statvfs* info);
+  // An anonymous close-on-exec file in memory.
+  virtual int memfdCreate(const char* name);
+  // A close-on-exec file with no name in the folder `folder`, for reading and writing.
+  virtual int openUnnamed(const char* folder);
+  // Marks the descriptors from `first` upwards close-on-exec.
+  virtual int closeRangeAtExec(unsigned first);
+  // The entry names of a directory ("." and ".." left out); -1 when it cannot be read.
+  virtual int directoryNames(const char* path, std::vector<std::string>& names);
+  // The number of descriptors a process may hold, -1 when unknown.
+  virtual long openMax();
+  virtual int isTerminal(int fd);
 };
 
 // The real calls, shared by everything that has no reason to fail them.

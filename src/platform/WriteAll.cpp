@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "base/Failure.h"
+#include "platform/Retry.h"
 #include "platform/SystemCalls.h"
 
 namespace mibo {
@@ -50,9 +51,9 @@ class SigpipeHeld {
 void writeAll(SystemCalls& system, int fd, std::string_view bytes) {
   SigpipeHeld held;
   while (!bytes.empty()) {
-    ssize_t written = system.write(fd, bytes.data(), bytes.size());
+    const ssize_t written =
+        retryOnInterrupt([&] { return system.write(fd, bytes.data(), bytes.size()); });
     if (written < 0) {
-      if (errno == EINTR) continue;
       if (errno == EPIPE) held.raised();
       throw Failure("write failed");
     }
