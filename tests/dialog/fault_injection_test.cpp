@@ -440,10 +440,6 @@ std::string describe(const CallRecord& call) {
 class ProgramsOnPath {
  public:
   ProgramsOnPath() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "mibo-programs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    folder_ = pattern;
     for (std::string_view program :
          {aovcalcProgram, avgchartProgram, scatterProgram, regr4Program, regr8Program,
           indvarsProgram, contingProgram, miscstatProgram, prepareProgram, entryProgram}) {
@@ -461,14 +457,13 @@ class ProgramsOnPath {
     } else {
       ::unsetenv("PATH");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   ProgramsOnPath(const ProgramsOnPath&) = delete;
   ProgramsOnPath& operator=(const ProgramsOnPath&) = delete;
 
  private:
-  std::filesystem::path folder_;
+  TemporaryFolder programs_{"mibo-programs"};
+  std::filesystem::path folder_ = programs_.path;
   std::optional<std::string> previous_;
 };
 

@@ -143,16 +143,6 @@ std::vector<std::string> RecordingPrinter::allLines() const {
 }
 
 DialogRun::DialogRun() {
-  std::error_code error;
-  const std::filesystem::path oldFolder = std::filesystem::current_path(error);
-  if (error) throw std::runtime_error("no current folder");
-  std::string pattern = (std::filesystem::temp_directory_path() / "mibo-dialog-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-  folder = std::filesystem::weakly_canonical(pattern);
-  std::filesystem::current_path(folder);
-  oldFolder_ = oldFolder;
-
   state.console.keyboard = &keyboard;
   state.console.display = nullptr;
   state.channels.system = &realSystemCalls();
@@ -170,9 +160,6 @@ DialogRun::~DialogRun() {
     if (channel.printerPid > 0) ::waitpid(channel.printerPid, nullptr, 0);
     channel = Channel{};
   }
-  std::error_code error;
-  std::filesystem::current_path(oldFolder_, error);
-  std::filesystem::remove_all(folder, error);
 }
 
 void DialogRun::writeFile(std::string_view name, std::string_view content) const {

@@ -18,8 +18,8 @@
 #include "handoff/BlockFormat.h"
 #include "shell/StartScreen.h"
 #include "terminal/AnsiWriter.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -28,11 +28,6 @@ namespace {
 
 constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
-
-class TemporaryFolder : public TestFolder {
- public:
-  TemporaryFolder() : TestFolder("mibo-term") {}
-};
 
 TerminalOptions shellIn(const TemporaryFolder& folder, int rows = 25, int columns = 80) {
   TerminalOptions options;

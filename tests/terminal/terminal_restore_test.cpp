@@ -23,17 +23,17 @@
 
 #include "support/DialogRun.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-class Workspace : public TestFolder {
+class Workspace : public TemporaryFolder {
  public:
-  Workspace() : TestFolder("mibo-restore") {
+  Workspace() : TemporaryFolder("mibo-restore") {
     write("ANOVA.CTL", "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n");
     write("AOVHELP.HLP", "first line\r\n%%%%%\r\nsecond line\r\n");
   }

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 #include "base/Failure.h"
 #include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 // The real calls, with a count of the descriptors still held and a chosen call made to fail.
 class CountingCalls : public SystemCalls {
@@ -77,7 +79,7 @@ class ChannelsTest : public ::testing::Test {
   }
   int fdOf(int channel) { return table.channels[static_cast<std::size_t>(channel)].fd; }
 
-  ScratchFolder folder;
+  WorkingFolder folder;
   CountingCalls calls;
   ChannelTable table;
 };
@@ -138,7 +140,7 @@ TEST_F(ChannelsTest, WritesBuildLinesWithColumnsAndCrLf) {
     openForWriting(table, "OUT.TXT", 3);
     c.steps(table);
     closeChannels(table, {3});
-    EXPECT_EQ(ScratchFolder::read("OUT.TXT"), c.bytes) << c.what;
+    EXPECT_EQ(readFile("OUT.TXT"), c.bytes) << c.what;
   }
 }
 
@@ -161,7 +163,7 @@ TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
       {"CR LF across two reads", chunkMinusOne + "\r\nz\r\n", {chunkMinusOne, "z"}},
   };
   for (const Case& c : cases) {
-    ScratchFolder::write("IN.TXT", c.bytes);
+    writeFile("IN.TXT", c.bytes);
     openForReading(table, "IN.TXT", 1);
     EXPECT_EQ(readAll(1), c.lines) << c.what;
     EXPECT_TRUE(atEnd(table, 1)) << c.what;
@@ -172,7 +174,7 @@ TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
 }
 
 TEST_F(ChannelsTest, AChannelOpensOnceUntilClosed) {
-  ScratchFolder::write("IN.TXT", "x\r\n");
+  writeFile("IN.TXT", "x\r\n");
   openForReading(table, "IN.TXT", 1);
   EXPECT_THROW(openForReading(table, "IN.TXT", 1), Failure);
   EXPECT_THROW(openForWriting(table, "OTHER.TXT", 1), Failure);
@@ -195,17 +197,17 @@ TEST_F(ChannelsTest, ClosingChannelsThatAreNotOpenDoesNothing) {
 }
 
 TEST_F(ChannelsTest, OpeningForWritingEmptiesAnExistingFile) {
-  ScratchFolder::write("OUT.TXT", "old contents\r\n");
+  writeFile("OUT.TXT", "old contents\r\n");
   openForWriting(table, "OUT.TXT", 3);
   EXPECT_EQ(std::filesystem::file_size("OUT.TXT"), 0u);
   writeLine(table, 3, "new");
   closeChannels(table, {3});
-  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("OUT.TXT"), "new\r\n");
 }
 
 TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
   std::filesystem::create_directory("DATA");
-  ScratchFolder::write("DATA/X.CTL", "control\r\n");
+  writeFile("DATA/X.CTL", "control\r\n");
   openForReading(table, "data\\x.ctl", 1);
   EXPECT_EQ(readLine(table, 1), "control");
   closeChannels(table, {1});
@@ -213,11 +215,11 @@ TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
   openForWriting(table, "Data/X.Ctl", 3);
   writeLine(table, 3, "rewritten");
   closeChannels(table, {3});
-  EXPECT_EQ(ScratchFolder::read("DATA/X.CTL"), "rewritten\r\n");
+  EXPECT_EQ(readFile("DATA/X.CTL"), "rewritten\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DATA"), {}), 1);
 
-  ScratchFolder::write("twin.ctl", "lower\r\n");
-  ScratchFolder::write("TWIN.CTL", "upper\r\n");
+  writeFile("twin.ctl", "lower\r\n");
+  writeFile("TWIN.CTL", "upper\r\n");
   openForReading(table, "TWIN.CTL", 1);
   EXPECT_EQ(readLine(table, 1), "upper");
   closeChannels(table, {1});
@@ -229,9 +231,9 @@ TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
 
 TEST_F(ChannelsTest, DriveLettersNameThisMachine) {
   std::filesystem::create_directory("DATA");
-  ScratchFolder::write("X.CTL", "here\r\n");
-  ScratchFolder::write("DATA/Y.CTL", "there\r\n");
-  std::string absolute = "C:" + folder.path().string() + "\\DATA\\Y.CTL";
+  writeFile("X.CTL", "here\r\n");
+  writeFile("DATA/Y.CTL", "there\r\n");
+  std::string absolute = "C:" + folder.path.string() + "\\DATA\\Y.CTL";
   const std::pair<std::string, std::string> cases[] = {
       {"C:X.CTL", "here"},
       {"c:x.ctl", "here"},
@@ -266,7 +268,7 @@ TEST_F(ChannelsTest, OpeningFailsAndLeavesTheChannelClosed) {
 
 TEST_F(ChannelsTest, AnUnreadableFileCannotBeOpened) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-  ScratchFolder::write("SECRET.TXT", "x\r\n");
+  writeFile("SECRET.TXT", "x\r\n");
   std::filesystem::permissions("SECRET.TXT", std::filesystem::perms::none);
   EXPECT_THROW(openForReading(table, "SECRET.TXT", 1), Failure);
   EXPECT_FALSE(isOpen(table, 1));
@@ -281,7 +283,7 @@ TEST_F(ChannelsTest, AFullDiskFailsTheWrite) {
 }
 
 TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
-  ScratchFolder::write("IN.TXT", "one\r\n");
+  writeFile("IN.TXT", "one\r\n");
   openForReading(table, "IN.TXT", 1);
   EXPECT_EQ(readLine(table, 1), "one");
   calls.failReadAt = calls.reads + 1;
@@ -292,7 +294,7 @@ TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
 }
 
 TEST_F(ChannelsTest, AFailedCallIsAFailure) {
-  ScratchFolder::write("IN.TXT", "one\r\ntwo\r\n");
+  writeFile("IN.TXT", "one\r\ntwo\r\n");
   openForReading(table, "IN.TXT", 1);
   calls.failReadAt = calls.reads + 1;
   EXPECT_THROW(readLine(table, 1), Failure);
@@ -303,11 +305,11 @@ TEST_F(ChannelsTest, AFailedCallIsAFailure) {
   EXPECT_THROW(writeLine(table, 3, "lost"), Failure);
   writeLine(table, 3, "kept");
   closeChannels(table, {1, 3});
-  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "kept\r\n");
+  EXPECT_EQ(readFile("OUT.TXT"), "kept\r\n");
 }
 
 TEST_F(ChannelsTest, SettlingLeavesEachDescriptorAtItsChannelsPosition) {
-  ScratchFolder::write("IN.TXT", "one\r\ntwo\nthree\r\nfour");
+  writeFile("IN.TXT", "one\r\ntwo\nthree\r\nfour");
   openForReading(table, "IN.TXT", 1);
   openForWriting(table, "OUT.TXT", 3);
   EXPECT_EQ(readLine(table, 1), "one");
@@ -353,7 +355,7 @@ TEST_F(ChannelsTest, TheConsoleDeviceWritesThroughTheConsole) {
 }
 
 TEST_F(ChannelsTest, NoDescriptorOfAChannelSurvivesAnExecOfItsOwn) {
-  ScratchFolder::write("IN.TXT", "x\r\n");
+  writeFile("IN.TXT", "x\r\n");
   openForReading(table, "IN.TXT", 1);
   openForWriting(table, "OUT.TXT", 3);
   openForWriting(table, "NUL", 4);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 #include "base/Failure.h"
 #include "files/Channels.h"
 #include "platform/SystemCalls.h"
@@ -18,7 +18,9 @@
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 // PATH for the life of the object, then the old one again.
 class PathSetting {
@@ -46,8 +48,8 @@ class PrinterTest : public ::testing::Test {
  protected:
   PrinterTest() : path_((bin() / "").string() + ":" + systemPath()) {}
 
-  std::filesystem::path bin() const { return folder.path() / "bin"; }
-  std::filesystem::path jobs() const { return folder.path() / "JOBS"; }
+  std::filesystem::path bin() const { return folder.path / "bin"; }
+  std::filesystem::path jobs() const { return folder.path / "JOBS"; }
   static std::string systemPath() {
     const char* path = ::getenv("PATH");
     return path ? path : "/usr/bin:/bin";
@@ -61,11 +63,11 @@ class PrinterTest : public ::testing::Test {
                          jobs().string() + "'\n"
                    : "";
     script += "exit " + std::to_string(status) + "\n";
-    ScratchFolder::write(bin() / "lp", script);
+    writeFile(bin() / "lp", script);
     std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
   }
 
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::unique_ptr<Printer> printer = makeLpPrinter(realSystemCalls());
 
  private:
@@ -81,16 +83,16 @@ TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
   printer->endJob();
   printer->line("second job");
   printer->endJob();
-  EXPECT_EQ(ScratchFolder::read(jobs()),
+  EXPECT_EQ(readFile(jobs()),
             "first\r\n\r\n\fthird\r\n--- end of job\n"
             "second job\r\n--- end of job\n");
 }
 
 TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
   std::filesystem::create_directories(bin());
-  ScratchFolder::write(bin() / "lp",
-                       "#!/bin/sh\ncat > /dev/null\necho 'request id is q-1'\n"
-                       "echo 'lp: warning' >&2\n");
+  writeFile(bin() / "lp",
+            "#!/bin/sh\ncat > /dev/null\necho 'request id is q-1'\n"
+            "echo 'lp: warning' >&2\n");
   std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
@@ -144,7 +146,7 @@ TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
   writeLine(table, 3, "end");
   settleChannels(table);
   closeChannels(table, {3});  // waits for lp
-  EXPECT_EQ(ScratchFolder::read(jobs()), "Title  1994\r\nend\r\n--- end of job\n");
+  EXPECT_EQ(readFile(jobs()), "Title  1994\r\nend\r\n--- end of job\n");
 }
 
 }  // namespace
