@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedSystemCalls.h"
 #include "TemporaryFolder.h"
 #include "base/Failure.h"
 #include "platform/SystemCalls.h"
@@ -23,47 +24,6 @@ namespace {
 using test::readFile;
 using test::WorkingFolder;
 using test::writeFile;
-
-// The real calls, with a count of the descriptors still held and a chosen call made to fail.
-class CountingCalls : public SystemCalls {
- public:
-  std::set<int> held;
-  int failReadAt = 0;   // the n-th read fails (0: none)
-  int failWriteAt = 0;  // the n-th write fails
-  bool failSpawn = false;
-  int reads = 0, writes = 0;
-
-  int open(const char* path, int flags, mode_t mode) override {
-    return keep(SystemCalls::open(path, flags, mode));
-  }
-  ssize_t read(int fd, void* buffer, size_t count) override {
-    if (++reads == failReadAt) return errno = EIO, -1;
-    return SystemCalls::read(fd, buffer, count);
-  }
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (++writes == failWriteAt) return errno = ENOSPC, -1;
-    return SystemCalls::write(fd, buffer, count);
-  }
-  int close(int fd) override {
-    held.erase(fd);
-    return SystemCalls::close(fd);
-  }
-  int pipe(int fds[2]) override {
-    int result = SystemCalls::pipe(fds);
-    if (result == 0) held.insert({fds[0], fds[1]});
-    return result;
-  }
-  int duplicate(int fd) override { return keep(SystemCalls::duplicate(fd)); }
-  pid_t spawn(const char* file, char* const argv[], int stdinFd) override {
-    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd);
-  }
-
- private:
-  int keep(int fd) {
-    if (fd >= 0) held.insert(fd);
-    return fd;
-  }
-};
 
 class ChannelsTest : public ::testing::Test {
  protected:
@@ -80,7 +40,7 @@ class ChannelsTest : public ::testing::Test {
   int fdOf(int channel) { return table.channels[static_cast<std::size_t>(channel)].fd; }
 
   WorkingFolder folder;
-  CountingCalls calls;
+  test::ScriptedSystemCalls calls;
   ChannelTable table;
 };
 
@@ -286,9 +246,9 @@ TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
   writeFile("IN.TXT", "one\r\n");
   openForReading(table, "IN.TXT", 1);
   EXPECT_EQ(readLine(table, 1), "one");
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_FALSE(atEnd(table, 1));  // the error stands where more of the file might be
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_THROW(readLine(table, 1), Failure);
   EXPECT_TRUE(atEnd(table, 1));  // read again, the file really ends there
 }
@@ -296,12 +256,12 @@ TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
 TEST_F(ChannelsTest, AFailedCallIsAFailure) {
   writeFile("IN.TXT", "one\r\ntwo\r\n");
   openForReading(table, "IN.TXT", 1);
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_THROW(readLine(table, 1), Failure);
   EXPECT_EQ(readLine(table, 1), "one");  // the next read goes on where the file stood
 
   openForWriting(table, "OUT.TXT", 3);
-  calls.failWriteAt = calls.writes + 1;
+  calls.fail("write", ENOSPC);
   EXPECT_THROW(writeLine(table, 3, "lost"), Failure);
   writeLine(table, 3, "kept");
   closeChannels(table, {1, 3});
@@ -366,7 +326,7 @@ TEST_F(ChannelsTest, NoDescriptorOfAChannelSurvivesAnExecOfItsOwn) {
 }
 
 TEST_F(ChannelsTest, APrinterThatCannotStartIsAFailure) {
-  calls.failSpawn = true;
+  calls.fail("spawn", EAGAIN, 0);
   EXPECT_THROW(openForWriting(table, "LPT1", 4), Failure);
   EXPECT_FALSE(isOpen(table, 4));
   EXPECT_TRUE(calls.held.empty());  // both ends of the pipe closed again

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedSystemCalls.h"
 #include "TemporaryFolder.h"
 #include "base/Failure.h"
 #include "files/Channels.h"
@@ -213,11 +214,6 @@ void inheritBlock(std::string_view text) {
   ::close(fd);
 }
 
-class FailingRead : public SystemCalls {
- public:
-  ssize_t read(int, void*, size_t) override { return errno = EIO, -1; }
-};
-
 TEST(InheritedBlock, ReadFromDescriptor100WhichIsClosedAfterwards) {
   ASSERT_FALSE(isOpenDescriptor(blockDescriptor));
   EXPECT_EQ(readInheritedBlock(realSystemCalls()).kind, InheritedKind::fresh);
@@ -252,7 +248,8 @@ TEST(InheritedBlock, ReadFromDescriptor100WhichIsClosedAfterwards) {
     }
   }
 
-  FailingRead failing;
+  test::ScriptedSystemCalls failing;
+  failing.fail("read", EIO, 0);
   inheritBlock(encodeBlock(block, std::nullopt));
   EXPECT_EQ(readInheritedBlock(failing).kind, InheritedKind::invalid);
   EXPECT_FALSE(isOpenDescriptor(blockDescriptor));
