@@ -77,6 +77,10 @@ Key functionKey() {
   return Key{"", "\x1bOP"};
 }
 
+void ScriptedKeyboard::type(std::string_view text) {
+  for (Key& key : keysOf(text)) keys.push_back(std::move(key));
+}
+
 std::optional<Key> ScriptedKeyboard::pollKey() {
   if (keys.empty()) return std::nullopt;
   Key key = keys.front();

@@ -24,6 +24,8 @@ class ScriptedKeyboard : public Keyboard {
  public:
   std::deque<Key> keys;
   std::size_t keysRead = 0;
+  void type(std::string_view text);  // one key per character, as keysOf gives them
+  void press(Key key) { keys.push_back(std::move(key)); }
   std::optional<Key> pollKey() override;
   Key waitKey() override;
 };
