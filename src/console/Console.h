@@ -6,7 +6,9 @@
 
 #include "console/Display.h"
 #include "console/Keyboard.h"
+#include "console/ReplyInput.h"
 #include "console/Screen.h"
+#include "console/ScreenWriting.h"
 
 namespace mibo {
 
@@ -24,19 +26,6 @@ void moveCursor(Console& console, int row, int column);
 // Sets foreground, background and border. The real screen shows any of the 16 colours, so
 // this never fails here; the callers would ignore a failure anyway.
 void setColours(Console& console, int foreground, int background, int border);
-// Prints at the cursor; "\r" and "\n" end the row, a tab moves to column 8k+1, any other
-// character takes one cell. Text past column 80 wraps (deferred); past row 24 it scrolls.
-// Bytes that are not valid UTF-8 show as their code page 437 characters.
-void printText(Console& console, std::string_view text);
-void printLine(Console& console, std::string_view text);
-// Spaces up to `column`; nothing when there already; past it: that column of the next row.
-void tabTo(Console& console, int column);
-// The number frame: a space or minus sign, the digits, one space.
-void printNumber(Console& console, long value);
-void printNumber(Console& console, float value);
-// Prints the prompt, then reads a typed line with echo (at most 255 characters; Backspace
-// edits; Enter ends and is echoed as a line end). Throws EndOfInput when the keyboard goes.
-std::string readReply(Console& console, std::string_view prompt = {});
 // A waiting key, or the empty key (text and sequence empty) when none waits.
 Key pollKey(Console& console);
 // Waits for one key; nothing is echoed.

@@ -1,3 +1,5 @@
+#include "console/ReplyInput.h"
+
 #include "base/Utf8.h"
 #include "console/Console.h"
 

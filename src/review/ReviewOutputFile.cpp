@@ -1,3 +1,5 @@
+#include "review/ReviewOutputFile.h"
+
 #include <string>
 
 #include "base/Failure.h"

@@ -1,3 +1,5 @@
+#include "review/ReviewPlot.h"
+
 #include "base/Failure.h"
 #include "files/Channels.h"
 #include "review/ReviewSteps.h"

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "mibo/handoff.h"
+#include "review/ReviewOutputFile.h"
+#include "review/ReviewPlot.h"
 #include "session/ShellState.h"
 
 namespace mibo {
@@ -21,13 +23,5 @@ bool askYes(Console& console, std::string_view prompt, std::string_view defaultL
 // The message below what the screen shows, then an empty line, "Press any key to
 // continue" and a key; the review channel is closed.
 void reportReviewFailure(ShellState& state, std::string_view message);
-
-// The output on a cleared screen, 22 file lines at a time. False when it failed (reported).
-bool displayOutput(ShellState& state);
-// Every line of the output to the printer, as one print job. False when it failed (reported).
-bool printOutput(ShellState& state);
-// The control file again and the hand-off to the plotting program; returns only when that
-// failed (reported).
-void plotMeans(ShellState& state);
 
 }  // namespace mibo

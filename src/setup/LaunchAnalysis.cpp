@@ -1,3 +1,5 @@
+#include "setup/LaunchAnalysis.h"
+
 #include <array>
 #include <cstdint>
 #include <string>

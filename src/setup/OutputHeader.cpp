@@ -1,3 +1,5 @@
+#include "setup/OutputHeader.h"
+
 #include <initializer_list>
 #include <string_view>
 

@@ -1,3 +1,5 @@
+#include "shell/ListDirectory.h"
+
 #include "console/Console.h"
 #include "shell/FileColumns.h"
 #include "shell/MainMenu.h"
