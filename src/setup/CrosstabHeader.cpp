@@ -13,7 +13,7 @@ void writeCrosstabHeader(ShellState& state) {
   writeLine(state.channels, outputChannel,
             "***** Mibo  -  Crosstabulation  ***************************");
   writeLine(state.channels, outputChannel, "");
-  writeDatedTitleLine(state, 50, 55);
+  writeDatedTitleLine(state.channels, *state.platform.clock, state.block.packageTitle, 50, 55);
   writeText(state.channels, outputChannel, "Data File: ");
   writeLine(state.channels, outputChannel, state.block.dataName);
   writeLine(state.channels, outputChannel, "");
