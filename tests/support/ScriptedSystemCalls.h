@@ -22,6 +22,12 @@ class ScriptedSystemCalls : public SystemCalls {
 
   std::set<int> held;  // descriptors opened through these calls and not closed yet
 
+  // How many calls of `name` were made.
+  long count(const std::string& name) const {
+    const auto found = made_.find(name);
+    return found == made_.end() ? 0 : found->second;
+  }
+
   int open(const char* path, int flags, mode_t mode) override {
     if (failing("open")) return -1;
     return keep(SystemCalls::open(path, flags, mode));
@@ -61,6 +67,7 @@ class ScriptedSystemCalls : public SystemCalls {
   };
 
   bool failing(const std::string& name) {
+    ++made_[name];
     const auto found = faults_.find(name);
     if (found == faults_.end()) return false;
     Fault& fault = found->second;
@@ -76,6 +83,7 @@ class ScriptedSystemCalls : public SystemCalls {
   }
 
   std::map<std::string, Fault> faults_;
+  std::map<std::string, long> made_;
 };
 
 }  // namespace mibo::test

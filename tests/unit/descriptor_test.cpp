@@ -2,61 +2,72 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
-#include <vector>
 
-#include "platform/SystemCalls.h"
+#include "ScriptedSystemCalls.h"
 
 namespace mibo {
 namespace {
 
-// Records the descriptors closed, closing none of them.
-class ClosingRecorder : public SystemCalls {
- public:
-  std::vector<int> closed;
-  int close(int fd) override {
-    closed.push_back(fd);
-    return 0;
-  }
-};
+using test::ScriptedSystemCalls;
 
-TEST(Descriptor, ClosesOnceWhenItsOwnerGoes) {
-  ClosingRecorder system;
-  { Descriptor fd(system, 41); }
-  EXPECT_EQ(system.closed, std::vector<int>{41});
+// Both ends of a new pipe, opened through `calls` so that it counts them as held.
+std::pair<int, int> newPipe(ScriptedSystemCalls& calls) {
+  int fds[2];
+  EXPECT_EQ(calls.pipe(fds), 0);
+  return {fds[0], fds[1]};
+}
+
+TEST(Descriptor, ClosesWhenItsOwnerGoes) {
+  ScriptedSystemCalls calls;
+  const auto [reading, writing] = newPipe(calls);
+  {
+    Descriptor owned(calls, reading);
+    EXPECT_EQ(owned.get(), reading);
+  }
+  EXPECT_EQ(calls.held, std::set<int>{writing});
+  calls.close(writing);
 }
 
 TEST(Descriptor, ReleasedIsLeftOpen) {
-  ClosingRecorder system;
+  ScriptedSystemCalls calls;
+  const auto [reading, writing] = newPipe(calls);
   {
-    Descriptor fd(system, 41);
-    EXPECT_EQ(fd.release(), 41);
-    EXPECT_FALSE(fd.valid());
+    Descriptor owned(calls, reading);
+    EXPECT_EQ(owned.release(), reading);
+    EXPECT_FALSE(owned.valid());
   }
-  EXPECT_TRUE(system.closed.empty());
+  EXPECT_EQ(calls.held, (std::set<int>{reading, writing}));
+  calls.close(reading);
+  calls.close(writing);
 }
 
 TEST(Descriptor, MovedIsClosedByItsNewOwnerOnly) {
-  ClosingRecorder system;
+  ScriptedSystemCalls calls;
+  const auto [reading, writing] = newPipe(calls);
   {
-    Descriptor first(system, 41);
-    Descriptor second(system, 42);
-    second = std::move(first);  // 42 is closed now
-    EXPECT_EQ(system.closed, std::vector<int>{42});
-    EXPECT_EQ(second.get(), 41);
+    Descriptor first(calls, reading);
+    Descriptor second(calls, writing);
+    second = std::move(first);  // the writing end is closed now
+    EXPECT_EQ(calls.held, std::set<int>{reading});
+    EXPECT_EQ(second.get(), reading);
     EXPECT_FALSE(first.valid());  // NOLINT(bugprone-use-after-move): a moved-from one is empty
   }
-  EXPECT_EQ(system.closed, (std::vector<int>{42, 41}));
+  EXPECT_TRUE(calls.held.empty());
 }
 
-TEST(Descriptor, ResetClosesNowAndNotAgain) {
-  ClosingRecorder system;
+TEST(Descriptor, ResetClosesNowAndOnlyOnce) {
+  ScriptedSystemCalls calls;
+  const auto [reading, writing] = newPipe(calls);
   {
-    Descriptor fd(system, 41);
-    fd.reset();
-    EXPECT_EQ(system.closed, std::vector<int>{41});
+    Descriptor owned(calls, reading);
+    owned.reset();
+    EXPECT_EQ(calls.held, std::set<int>{writing});
+    EXPECT_EQ(calls.count("close"), 1);
   }
-  EXPECT_EQ(system.closed, std::vector<int>{41});
+  EXPECT_EQ(calls.count("close"), 1);
+  calls.close(writing);
 }
 
 }  // namespace
