@@ -57,9 +57,31 @@ TEST_F(BufferedLineWriterTest, TheConsoleGetsEachLineAsItComes) {
   openForWriting(table, "CON", 4);
   BufferedLineWriter writer(table, 4);
   writer.line("one");
-  EXPECT_EQ(shown, "one\n");
+  EXPECT_EQ(shown, "one\r");
   writer.line("two");
-  EXPECT_EQ(shown, "one\ntwo\n");
+  EXPECT_EQ(shown, "one\rtwo\r");
+}
+
+// A long line given in pieces is one line: the file gets one line end after its last piece,
+// the console each piece as it comes and the line end with the last.
+TEST_F(BufferedLineWriterTest, PiecesOfALineMakeOneLine) {
+  openForWriting(table, "OUT.TXT", 4);
+  BufferedLineWriter writer(table, 4);
+  writer.piece("lo", false);
+  writer.piece("ng", true);
+  writer.piece("", true);
+  writer.flush();
+  EXPECT_EQ(readFile("OUT.TXT"), "long\r\n\r\n");
+  closeChannels(table, {4});
+
+  std::string shown;
+  table.consoleWriter = [&shown](std::string_view text) { shown += text; };
+  openForWriting(table, "CON", 4);
+  BufferedLineWriter console(table, 4);
+  console.piece("lo", false);
+  EXPECT_EQ(shown, "lo");
+  console.piece("ng", true);
+  EXPECT_EQ(shown, "long\r");
 }
 
 TEST_F(BufferedLineWriterTest, ANumberThatIsNoChannelIsAFailure) {
