@@ -22,7 +22,8 @@ void factorialRows(benchmark::State& state) {
     for (long long r = 0; r < design.rows; ++r) {
       seed = seed * 1664525u + 1013904223u;
       row[1] = static_cast<double>(seed >> 16) / 65536.0;
-      row[0] = 50 + 0.5 * row[1] + static_cast<double>(seed % 1000) / 100.0 + r % 12;
+      row[0] = 50 + 0.5 * row[1] + static_cast<double>(seed % 1000) / 100.0 +
+               static_cast<double>(r % 12);
       benchmark::DoNotOptimize(mibo::stats::addRow(analysis, row));
     }
     benchmark::DoNotOptimize(mibo::stats::finishAnalysis(analysis));

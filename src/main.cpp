@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Clock.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
-#include "console/Terminal.h"
 #include "handoff/ExecLauncher.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
+#include "platform/WriteAll.h"
 #include "session/ShellState.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
+#include "terminal/Terminal.h"
 
 namespace {
 
@@ -41,18 +42,18 @@ void startWhereTheTerminalIs(mibo::Console& console, mibo::Terminal& terminal,
   }
 }
 
-void writeOut(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
+// What the command line asks to be told; nothing more can be done when that fails.
+void writeOut(mibo::SystemCalls& system, int fd, std::string_view text) {
+  try {
+    mibo::writeAll(system, fd, text);
+  } catch (const mibo::Failure&) {
   }
 }
 
 // The installed help files: PREFIX/share/mibo/help beside PREFIX/bin/mibo.
-std::string installedHelpFolder() {
+std::string installedHelpFolder(mibo::SystemCalls& system) {
   std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  const ssize_t length = system.readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   const std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
@@ -64,17 +65,17 @@ std::string installedHelpFolder() {
 
 int main(int argc, char** argv) {
   using namespace mibo;
+  SystemCalls& system = realSystemCalls();
   const StartCheck start =
       checkStart(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc),
-                 StartEnvironment{::isatty(STDIN_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0,
-                                  std::getenv("TERM")},
+                 StartEnvironment{system.isTerminal(STDIN_FILENO) != 0,
+                                  system.isTerminal(STDOUT_FILENO) != 0, std::getenv("TERM")},
                  MIBO_VERSION);
   if (!start.run) {
-    writeOut(STDOUT_FILENO, start.output);
-    writeOut(STDERR_FILENO, start.errors);
+    writeOut(system, STDOUT_FILENO, start.output);
+    writeOut(system, STDERR_FILENO, start.errors);
     return start.status;
   }
-  SystemCalls& system = realSystemCalls();
   const Inherited inherited = readInheritedBlock(system);
 
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   startWhereTheTerminalIs(state.console, terminal, inherited);
   terminal.attach(state.console);
   if (inherited.kind == InheritedKind::block) state.block = inherited.decoded.block;
-  state.installedHelp = installedHelpFolder();
+  state.installedHelp = installedHelpFolder(system);
 
   state.channels.system = &system;
   state.channels.consoleWriter = [&console = state.console](std::string_view text) {
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   const auto printer = makeLpPrinter(system);
   ExecLauncher launcher(
       system, [&terminal] { terminal.release(); }, [&terminal] { terminal.retake(); });
-  state.platform = Platform{&launcher, printer.get(), &localClock(), &system};
+  state.platform = Platform{&launcher, printer.get(), &localClock()};
 
   int status = exitEndOfInput;
   try {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "kit/Output.h"
 #include "kit/Progress.h"
 

@@ -1,6 +1,6 @@
 #include "kit/Prompts.h"
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 #include "kit/FileError.h"
 

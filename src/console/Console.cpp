@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 
 namespace mibo {
 

@@ -6,7 +6,9 @@
 
 #include "console/Display.h"
 #include "console/Keyboard.h"
+#include "console/ReplyInput.h"
 #include "console/Screen.h"
+#include "console/ScreenWriting.h"
 
 namespace mibo {
 
@@ -26,20 +28,6 @@ void moveCursor(Console& console, int row, int column);
 // Sets foreground, background and border. The real screen shows any of the 16 colours, so
 // this never fails here; the callers would ignore a failure anyway.
 void setColours(Console& console, int foreground, int background, int border);
-// Prints at the cursor; "\r" ends the row, a tab moves to column 8k+1, any other character
-// (a line feed too) takes one cell. Text past column 80 wraps (deferred); past row 24 it
-// scrolls. A text that is valid UTF-8 shows as UTF-8; any other text shows every byte as
-// its code page 437 character.
-void printText(Console& console, std::string_view text);
-void printLine(Console& console, std::string_view text);
-// Spaces up to `column`; nothing when there already; past it: that column of the next row.
-void tabTo(Console& console, int column);
-// The number frame: a space or minus sign, the digits, one space.
-void printNumber(Console& console, long value);
-void printNumber(Console& console, float value);
-// Prints the prompt, then reads a typed line with echo (at most 255 characters; Backspace
-// edits; Enter ends and is echoed as a line end). Throws EndOfInput when the keyboard goes.
-std::string readReply(Console& console, std::string_view prompt = {});
 // A waiting key, or the empty key (text and sequence empty) when none waits.
 Key pollKey(Console& console);
 // Ctrl+C.

@@ -1,6 +1,6 @@
 #include "console/ScreenWriter.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace mibo {
 

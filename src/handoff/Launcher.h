@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ProgramSearch.h"
+#include "platform/ProgramSearch.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 
@@ -20,7 +21,8 @@ bool validProgramName(std::string_view name) {
 // The folder that holds the running executable.
 std::vector<std::string> executableFolder() {
   std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  const ssize_t length =
+      realSystemCalls().readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   const std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
@@ -31,7 +33,10 @@ std::vector<std::string> executableFolder() {
 // Where an installed package keeps its programs: PREFIX/libexec/mibo beside PREFIX/bin.
 std::vector<std::string> installedProgramsFolder() {
   std::vector<std::string> folders = executableFolder();
-  for (std::string& folder : folders) folder += "/../libexec/mibo";
+  for (std::string& folder : folders) {
+    folder += '/';
+    folder += handoff::packageFolderFromShell;
+  }
   return folders;
 }
 
@@ -60,7 +65,8 @@ std::string missingProgramLine(std::string_view name) {
       for (std::string folder : source()) {
         if (folder.back() != '/') folder += '/';
         struct stat status {};
-        if (::stat((folder + shown).c_str(), &status) == 0) return shown + " is not executable";
+        if (realSystemCalls().stat((folder + shown).c_str(), &status) == 0)
+          return shown + " is not executable";
       }
     }
   }

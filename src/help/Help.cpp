@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
+#include "files/Channels.h"
 #include "help/HelpPaging.h"
 #include "help/HelpTopics.h"
 

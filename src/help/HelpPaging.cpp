@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 #include "help/HelpTopics.h"
 
 namespace mibo {
@@ -19,7 +19,7 @@ constexpr std::string_view unreadableTail = " could not be read.";
 
 // A help line is read in pieces of at most this many bytes: a line of any length costs no
 // more memory than that.
-constexpr std::size_t linePiece = 64 * 1024;
+constexpr std::size_t linePiece = std::size_t{64} * 1024;
 
 // The next line of the help file, or none at its end: a line too long for one piece is only
 // its first piece here, and `whole` is false. Throws Failure when it cannot be read.

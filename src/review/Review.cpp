@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/Channels.h"
 #include "console/Console.h"
-#include "console/HostNames.h"
 #include "console/Replies.h"
+#include "files/Channels.h"
+#include "files/HostNames.h"
 #include "handoff/HandOffBlock.h"
 #include "review/ReviewSteps.h"
 

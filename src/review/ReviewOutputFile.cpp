@@ -1,9 +1,11 @@
+#include "review/ReviewOutputFile.h"
+
 #include <string>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
+#include "files/Channels.h"
+#include "platform/Printer.h"
 #include "review/ReviewSteps.h"
 
 namespace mibo {
@@ -12,9 +14,9 @@ namespace {
 
 constexpr int linesPerScreenful = 22;
 // A line of the output is shown a screenful at most at a time: 22 rows of 80 characters.
-constexpr std::size_t screenfulOfLine = linesPerScreenful * 80;
+constexpr std::size_t screenfulOfLine = std::size_t{linesPerScreenful} * 80;
 // A line of the output is printed in pieces of at most this many bytes.
-constexpr std::size_t linePiece = 64 * 1024;
+constexpr std::size_t linePiece = std::size_t{64} * 1024;
 constexpr std::string_view formFeedLine = "\f";
 constexpr std::string_view pauseText = "Press '^' (Shift 6) to stop, any other key to continue";
 constexpr std::string_view stopKey = "^";
@@ -113,7 +115,7 @@ bool printOutput(ShellState& state) {
     }
     try {
       if (whole) {
-        printerLine(printer, piece);
+        printer.line(piece);
       } else {
         printer.part(piece);
       }

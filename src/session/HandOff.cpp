@@ -1,8 +1,8 @@
 #include "session/HandOff.h"
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 
 namespace mibo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
@@ -15,8 +15,8 @@ namespace mibo {
 
 namespace {
 
-constexpr int newControlFileChannel = 2;
-constexpr int dataStorageChannel = 21;
+using handoff::dataStorageChannel;
+using handoff::newControlFileChannel;
 constexpr std::string_view controlFilePrompt = "     Control File name desired: ";
 
 // The store-data screen: two entries, each followed by an empty line. Everything below 1

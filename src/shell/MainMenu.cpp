@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
 #include "handoff/PackagePrograms.h"
 #include "help/Help.h"

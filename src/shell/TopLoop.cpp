@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "shell/FailureReports.h"
 #include "shell/MainMenu.h"
 #include "shell/StartScreen.h"

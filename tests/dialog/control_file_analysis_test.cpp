@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "support/DialogRun.h"
 
@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::nullopt,
                                    false,
                                    {"AVGCHART.EXE"}}),
-    [](const testing::TestParamInfo<IncompleteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<IncompleteCase>& caseInfo) { return caseInfo.param.name; });
 
 // An output target that names the control file itself would empty it before it is read.
 class ControlFileSelfOutputTest : public testing::TestWithParam<std::string> {};

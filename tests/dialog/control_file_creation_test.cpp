@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogRun.h"
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 namespace mibo::test {
 namespace {

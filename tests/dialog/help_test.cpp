@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/failing_reads.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "help/HelpTopics.h"
 #include "support/DialogRun.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "support/DialogRun.h"
 

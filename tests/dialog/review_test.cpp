@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
 #include "console/Console.h"
 #include "dialog/failing_reads.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "support/DialogRun.h"
 

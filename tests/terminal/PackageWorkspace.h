@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "support/TemporaryFolder.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 
 // A workspace with mibo and real package programs beside it, as the installed layout finds
 // them.
-class PackageWorkspace : public TestFolder {
+class PackageWorkspace : public TemporaryFolder {
  public:
   explicit PackageWorkspace(std::initializer_list<std::string_view> programs)
-      : TestFolder("mibo-package") {
+      : TemporaryFolder("mibo-package") {
     std::filesystem::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     for (std::string_view program : programs) {
       std::filesystem::copy_file(std::filesystem::path(MIBO_PACKAGE_BIN_DIR) / program,

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "package/XmlCheck.h"
+#include "support/TemporaryFolder.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -43,11 +43,11 @@ bool showsMainPrompt(const TerminalHarness& run) {
 }
 
 // A workspace with mibo, the real AVGCHART.EXE and the stand-in AOVCALC.EXE beside it.
-class ChartFolder : public TestFolder {
+class ChartFolder : public TemporaryFolder {
  public:
   ChartFolder(std::string_view control, std::string_view data,
               const std::string& controlName = "ANOVA.CTL")
-      : TestFolder("mibo-chart") {
+      : TemporaryFolder("mibo-chart") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/AVGCHART.EXE", path / "AVGCHART.EXE");
     fs::copy_file(MIBO_BIN_DIR "/AOVCALC.EXE", path / "AOVCALC.EXE");

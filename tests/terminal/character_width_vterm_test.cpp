@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
+#include "terminal/AnsiWriter.h"
 #include "terminal/EmulatedScreen.h"
 
 namespace mibo {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/TemporaryFolder.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -28,9 +28,9 @@ bool showing(const TerminalHarness& run, std::string_view text) {
 }
 
 // A workspace with mibo and the real crosstabulation program beside it, and the demo's data.
-class ContingFolder : public TestFolder {
+class ContingFolder : public TemporaryFolder {
  public:
-  ContingFolder() : TestFolder("mibo-conting") {
+  ContingFolder() : TemporaryFolder("mibo-conting") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/CONTING.EXE", path / "CONTING.EXE");
     fs::copy_file(fs::path(MIBO_SOURCE_DIR) / "demo/SURVEY.DAT", path / "SURVEY.DAT");

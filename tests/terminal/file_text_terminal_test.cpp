@@ -5,22 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-TerminalOptions shellIn(const TestFolder& folder) {
+TerminalOptions shellIn(const TemporaryFolder& folder) {
   TerminalOptions options;
   options.workingDirectory = folder.path;
   return options;
 }
 
 TEST(FileTextOnTerminal, AHelpLineIsDecodedAsAWhole) {
-  TestFolder folder("mibo-text");
+  TemporaryFolder folder("mibo-text");
   // Code page 437 box drawing, whose bytes C4 B3 and C4 C4 happen to form UTF-8 sequences;
   // then a line that is UTF-8; then control characters, each one cell with its glyph.
   folder.write("AOVHELP.HLP",
@@ -45,7 +45,7 @@ TEST(FileTextOnTerminal, AHelpLineIsDecodedAsAWhole) {
 }
 
 TEST(FileTextOnTerminal, ANameWithControlCharactersListsAsOneName) {
-  TestFolder folder("mibo-text");
+  TemporaryFolder folder("mibo-text");
   folder.write("LINE\nFEED.CTL", "");
   folder.write("CR\rNAME.CTL", "");
   folder.write("TAB\tBELL\a.CTL", "");

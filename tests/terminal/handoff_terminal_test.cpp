@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view mainPrompt = "     Choice: 1//";
 
-class Folder : public TestFolder {
+class Folder : public TemporaryFolder {
  public:
-  Folder() : TestFolder("mibo-handoff") {}
+  Folder() : TemporaryFolder("mibo-handoff") {}
 };
 
 // The row that holds the main menu's prompt, with nothing typed behind it.

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "handoff/BlockFormat.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -80,7 +80,7 @@ TEST(InheritedBlock, ADescriptorThatNeverEndsNeitherHangsTheShell) {
   };
   for (const EndlessBlock& c : cases) {
     SCOPED_TRACE(c.what);
-    TestFolder folder("mibo-block");
+    TemporaryFolder folder("mibo-block");
     OpenPair pair = openPair(c.kind);
     ASSERT_GE(pair.near, 0);
     if (c.writesBlock) {
@@ -117,7 +117,7 @@ std::vector<int> descriptorsOf(pid_t pid) {
 // stay out of 100-121, where a hand-off lays out the block and the channels (a failed exec
 // closes those again), and none of them reaches a program it starts.
 TEST(InheritedDescriptors, TheShellsOwnStayOutOfTheHandOffRange) {
-  TestFolder folder("mibo-fds");
+  TemporaryFolder folder("mibo-fds");
   TerminalOptions options;
   options.workingDirectory = folder.path;
   options.environment = {{"PATH", "/usr/bin:/bin"}};  // no package program is found

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -24,11 +24,6 @@ namespace mibo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TemporaryFolder : public TestFolder {
- public:
-  TemporaryFolder() : TestFolder("mibo-install") {}
-};
 
 std::string contentOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
+#include "terminal/AnsiWriter.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
 
-TerminalOptions shellIn(const TestFolder& folder) {
+TerminalOptions shellIn(const TemporaryFolder& folder) {
   TerminalOptions options;
   options.workingDirectory = folder.path;
   return options;
@@ -37,7 +37,7 @@ bool redrawnAfter(const TerminalHarness& run, std::size_t from) {
 }
 
 TEST(CtrlCOnTerminal, EndsTheShellAtTheMainMenu) {
-  TestFolder folder("mibo-keys");
+  TemporaryFolder folder("mibo-keys");
   TerminalHarness run(shellIn(folder));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   run.type("\x03");
@@ -47,7 +47,7 @@ TEST(CtrlCOnTerminal, EndsTheShellAtTheMainMenu) {
 }
 
 TEST(CtrlCOnTerminal, GivesUpAnActionForTheMainMenu) {
-  TestFolder folder("mibo-keys");
+  TemporaryFolder folder("mibo-keys");
   TerminalHarness run(shellIn(folder));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   run.type("1\r");
@@ -63,7 +63,7 @@ TEST(CtrlCOnTerminal, GivesUpAnActionForTheMainMenu) {
 }
 
 TEST(CtrlLOnTerminal, DrawsTheWholeScreenAgain) {
-  TestFolder folder("mibo-keys");
+  TemporaryFolder folder("mibo-keys");
   TerminalHarness run(shellIn(folder));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   run.type("12");
@@ -80,7 +80,7 @@ TEST(CtrlLOnTerminal, DrawsTheWholeScreenAgain) {
 }
 
 TEST(CtrlZOnTerminal, GivesTheTerminalBackAndTakesItAgainWithTheScreenDrawnAnew) {
-  TestFolder folder("mibo-keys");
+  TemporaryFolder folder("mibo-keys");
   TerminalHarness run(shellIn(folder));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   const std::string before = run.screenText();
@@ -101,7 +101,7 @@ TEST(CtrlZOnTerminal, GivesTheTerminalBackAndTakesItAgainWithTheScreenDrawnAnew)
 class StoppedFromOutside : public testing::TestWithParam<int> {};
 
 TEST_P(StoppedFromOutside, TakesTheTerminalAgainOnContinue) {
-  TestFolder folder("mibo-keys");
+  TemporaryFolder folder("mibo-keys");
   TerminalHarness run(shellIn(folder));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   const std::string before = run.screenText();
@@ -127,7 +127,7 @@ TEST_P(StoppedFromOutside, TakesTheTerminalAgainOnContinue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedFromOutside, testing::Values(SIGSTOP, SIGTSTP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 }  // namespace
 }  // namespace mibo::test

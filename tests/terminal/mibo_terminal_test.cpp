@@ -15,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "handoff/BlockFormat.h"
 #include "shell/CommandLine.h"
 #include "shell/StartScreen.h"
+#include "terminal/AnsiWriter.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -29,11 +29,6 @@ namespace {
 
 constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
-
-class TemporaryFolder : public TestFolder {
- public:
-  TemporaryFolder() : TestFolder("mibo-term") {}
-};
 
 TerminalOptions shellIn(const TemporaryFolder& folder, int rows = 25, int columns = 80) {
   TerminalOptions options;
@@ -203,7 +198,9 @@ TEST_P(EndedBySignal, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sigabbrev_np(caseInfo.param));
+                         });
 
 TEST(MiboOnTerminal, EndsWhenTheTerminalHangsUp) {
   TemporaryFolder folder;

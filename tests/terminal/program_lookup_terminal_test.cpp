@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
 // mibo alone in bin/, the user's files in work/, a logging stand-in among them.
-class LookupFolder : public TestFolder {
+class LookupFolder : public TemporaryFolder {
  public:
-  LookupFolder() : TestFolder("mibo-lookup") {
+  LookupFolder() : TemporaryFolder("mibo-lookup") {
     fs::create_directories(path / "bin");
     fs::create_directories(path / "work/sub");
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "bin/mibo");

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/TemporaryFolder.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -25,9 +25,9 @@ bool showsRow(const TerminalHarness& run, std::string_view text) {
 }
 
 // The demo workspace with mibo and the real programs beside it.
-class DemoFolder : public TestFolder {
+class DemoFolder : public TemporaryFolder {
  public:
-  DemoFolder() : TestFolder("mibo-regr") {
+  DemoFolder() : TemporaryFolder("mibo-regr") {
     for (const auto& entry : fs::directory_iterator(fs::path(MIBO_SOURCE_DIR) / "demo"))
       fs::copy_file(entry.path(), path / entry.path().filename());
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "handoff/BlockFormat.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -68,7 +68,7 @@ int blockFile(const HandOffBlock& block) {
 
 TEST(ResourceLimits, AHugeOutputLineIsShownAndPrintedInBoundedMemory) {
   if (underSanitizers) GTEST_SKIP() << "no address-space limit under the sanitizers";
-  TestFolder folder("mibo-limits");
+  TemporaryFolder folder("mibo-limits");
   fs::create_directory(folder.path / "printer");
   fs::create_symlink("/bin/cat", folder.path / "printer/lp");  // takes the job, says nothing
   writeSparse(folder.path / "BIG.OUT", "", hugeLine, "\r\nlast line\r\n");
@@ -113,7 +113,7 @@ TEST(ResourceLimits, AHugeControlFileLineIsReadInBoundedMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestFolder folder("mibo-limits");
+    TemporaryFolder folder("mibo-limits");
     writeSparse(folder.path / "ANOVA.CTL", c.head, hugeLine, c.tail);
     TerminalOptions options = loggingStandinOptions(folder.path, folder.path / "log");
     options.limits = {{RLIMIT_AS, addressSpace}};
@@ -135,7 +135,7 @@ TEST(ResourceLimits, AHugeControlFileLineIsReadInBoundedMemory) {
 // screens go out as they are made instead of gathering in memory.
 TEST(ResourceLimits, ALongHelpFileWithoutPageMarksIsShownInBoundedMemory) {
   if (underSanitizers) GTEST_SKIP() << "no address-space limit under the sanitizers";
-  TestFolder folder("mibo-limits");
+  TemporaryFolder folder("mibo-limits");
   {
     std::string lines;
     for (int i = 0; i < 4096; ++i)
@@ -160,7 +160,7 @@ TEST(ResourceLimits, ALongHelpFileWithoutPageMarksIsShownInBoundedMemory) {
 
 // A copy that reaches the file-size limit fails as on a full disk; the shell goes on.
 TEST(ResourceLimits, TheFileSizeLimitIsAReportedFailure) {
-  TestFolder folder("mibo-limits");
+  TemporaryFolder folder("mibo-limits");
   std::string control = "ANOVA.OUT\r\n";
   for (int i = 0; i < 4000; ++i) control += std::string(70, 'h') + "\r\n";  // 288 KB of titles
   folder.write("ANOVA.CTL", control + "END\r\n12\r\n");
@@ -186,7 +186,7 @@ TEST(ResourceLimits, TheFileSizeLimitIsAReportedFailure) {
 // refuses to start (status 2) and leaves the terminal on its standard input in its own mode;
 // nothing is written into the closed pipe, so no SIGPIPE ends it half-way.
 TEST(ResourceLimits, AClosedPipeForOutputLeavesTheTerminalAsItWas) {
-  TestFolder folder("mibo-limits");
+  TemporaryFolder folder("mibo-limits");
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
   TerminalOptions options;

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/TemporaryFolder.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -35,9 +35,9 @@ bool atMainMenu(const TerminalHarness& run) {
   return false;
 }
 
-class ScatterFolder : public TestFolder {
+class ScatterFolder : public TemporaryFolder {
  public:
-  ScatterFolder() : TestFolder("mibo-scatter") {
+  ScatterFolder() : TemporaryFolder("mibo-scatter") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/SCATTER.EXE", path / "SCATTER.EXE");
     fs::copy_file(fs::path(MIBO_SOURCE_DIR) / "demo/STUDY.DAT", path / "STUDY.DAT");

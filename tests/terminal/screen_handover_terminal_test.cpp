@@ -11,8 +11,8 @@
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
 #include "shell/StartScreen.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -51,7 +51,7 @@ bool setsColours(const std::string& bytes) {
 }
 
 TEST(ScreenAtStart, AFreshStartAsksNothingAndBlanksTheWholeNoticeRow) {
-  TestFolder folder("mibo-start");
+  TemporaryFolder folder("mibo-start");
   TerminalOptions options;
   options.workingDirectory = folder.path;
   TerminalHarness run(options);
@@ -67,7 +67,7 @@ TEST(ScreenAtStart, AFreshStartAsksNothingAndBlanksTheWholeNoticeRow) {
 }
 
 TEST(ScreenAtStart, AHandBackWithoutAConsoleLineKeepsTheTerminalsColours) {
-  TestFolder folder("mibo-start");
+  TemporaryFolder folder("mibo-start");
   HandOffBlock block;
   block.outputName = "NUL";  // a device: nothing to show, no plot: review shows nothing
   BlockPipe pipe(encodeBlock(block, std::nullopt));
@@ -86,7 +86,7 @@ TEST(ScreenAtStart, AHandBackWithoutAConsoleLineKeepsTheTerminalsColours) {
 }
 
 TEST(ScreenAtStart, AConsoleLineOnRowTwentyFiveIsTakenAsRowTwentyFour) {
-  TestFolder folder("mibo-start");
+  TemporaryFolder folder("mibo-start");
   HandOffBlock block;
   block.outputName = "LPT1:";
   block.dataName = std::string(plotMarker);
@@ -106,7 +106,7 @@ TEST(ScreenAtStart, AConsoleLineOnRowTwentyFiveIsTakenAsRowTwentyFour) {
 }
 
 TEST(ScreenAtHandOff, TheWholeWindowScrollsForTheProgramStarted) {
-  TestFolder folder("mibo-handoff");
+  TemporaryFolder folder("mibo-handoff");
   TerminalHarness run(loggingStandinOptions(folder.path, folder.path / "standin.log"));
   ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
   const std::size_t before = run.output().size();
@@ -122,7 +122,7 @@ TEST(ScreenAtHandOff, TheWholeWindowScrollsForTheProgramStarted) {
 }
 
 TEST(KeysAtHandOff, KeysTypedAheadReachTheShellAfterTheHandBack) {
-  TestFolder folder("mibo-handoff");
+  TemporaryFolder folder("mibo-handoff");
   TerminalOptions options;
   options.workingDirectory = folder.path;
   options.environment = {{"MIBO_STANDIN_NOWAIT", "1"}};

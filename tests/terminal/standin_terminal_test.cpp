@@ -14,8 +14,8 @@
 
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -53,9 +53,9 @@ std::vector<std::map<std::string, std::string>> logEntries(const fs::path& log) 
 // A folder with one copy of the stand-in under the program's name and the stand-in again
 // as `mibo` beside it: started under a name that is none of the package's, it logs the
 // block it is handed back and ends. So the whole hand-back shows in the log.
-class StandinFolder : public TestFolder {
+class StandinFolder : public TemporaryFolder {
  public:
-  explicit StandinFolder(std::string_view program) : TestFolder("mibo-standin") {
+  explicit StandinFolder(std::string_view program) : TemporaryFolder("mibo-standin") {
     programPath = path / program;
     fs::copy_file(MIBO_BIN_DIR "/mibo_standin", programPath);
     fs::create_symlink(programPath.filename(), path / "mibo");

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -18,7 +18,7 @@ constexpr std::string_view hostileTitle = "\x1b]0;TITLE\x07\x1b[2J";
 TEST(TerminalOutputs, GoThroughTheConsoleWhateverTheirName) {
   for (const char* target : {"/dev/tty", "/dev/stdout", "/proc/self/fd/1", "/dev/fd/2"}) {
     SCOPED_TRACE(target);
-    TestFolder folder("mibo-tty");
+    TemporaryFolder folder("mibo-tty");
     folder.write("ANOVA.CTL",
                  std::string(target) + "\r\n" + std::string(hostileTitle) + "\r\nEND\r\n12\r\n");
     TerminalHarness run(loggingStandinOptions(folder.path, folder.path / "log"));

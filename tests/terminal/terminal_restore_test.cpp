@@ -21,19 +21,19 @@
 
 #include <gtest/gtest.h>
 
-#include "console/KeyDecoder.h"
 #include "support/DialogRun.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-class Workspace : public TestFolder {
+class Workspace : public TemporaryFolder {
  public:
-  Workspace() : TestFolder("mibo-restore") {
+  Workspace() : TemporaryFolder("mibo-restore") {
     write("ANOVA.CTL", "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n");
     write("AOVHELP.HLP", "first line\r\n%%%%%\r\nsecond line\r\n");
   }
@@ -105,9 +105,9 @@ TEST_P(EndsBy, GivesTheTerminalBackInTheModeItFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EndsBy, testing::ValuesIn(exitRoutes),
-                         [](const testing::TestParamInfo<ExitRoute>& info) {
+                         [](const testing::TestParamInfo<ExitRoute>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -197,9 +197,9 @@ TEST_P(HangsUp, EndsWithinASecondWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, HangsUp, testing::ValuesIn(hangUpPlaces),
-                         [](const testing::TestParamInfo<HangUpPlace>& info) {
+                         [](const testing::TestParamInfo<HangUpPlace>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -341,9 +341,9 @@ TEST_P(BurstsAt, LeaveTheScreenAsTheShellHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, BurstsAt, testing::ValuesIn(burstPlaces),
-                         [](const testing::TestParamInfo<BurstPlace>& info) {
+                         [](const testing::TestParamInfo<BurstPlace>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "console/Console.h"
+#include "terminal/AnsiWriter.h"
 #include "terminal/EmulatedScreen.h"
 
 namespace mibo {
@@ -182,9 +182,9 @@ TEST_P(WriterOnTerminal, ShowsExactlyTheModel) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WriterOnTerminal,
                          testing::Values(std::make_pair(25, 80), std::make_pair(24, 80),
                                          std::make_pair(30, 100)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.second) + "x" +
-                                  std::to_string(info.param.first);
+                         [](const auto& caseInfo) {
+                           return std::to_string(caseInfo.param.second) + "x" +
+                                  std::to_string(caseInfo.param.first);
                          });
 
 TEST(AnsiWriter, WritesNothingUntilFlushAndNothingWhenNothingChanged) {

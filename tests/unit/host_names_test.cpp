@@ -1,4 +1,4 @@
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 TEST(DeviceName, RecognisesDevicesInAnyCaseWithOrWithoutColon) {
   struct Case {
@@ -75,13 +77,13 @@ TEST(HostPath, ANameLongerThanTheHostAllowsIsNotValid) {
 }
 
 TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::filesystem::create_directories("DATA/Sub");
-  ScratchFolder::write("DATA/X.CTL", "x");
-  ScratchFolder::write("DATA/Sub/deep.txt", "d");
-  ScratchFolder::write("twin.ctl", "1");
-  ScratchFolder::write("TWIN.CTL", "2");
-  const std::string absolute = folder.path().string() + "/data/x.ctl";
+  writeFile("DATA/X.CTL", "x");
+  writeFile("DATA/Sub/deep.txt", "d");
+  writeFile("twin.ctl", "1");
+  writeFile("TWIN.CTL", "2");
+  const std::string absolute = folder.path.string() + "/data/x.ctl";
   struct Case {
     std::string path;
     std::optional<std::string> resolved;
@@ -91,7 +93,7 @@ TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
       {"data/x.ctl", "DATA/X.CTL"},
       {"Data/sub/DEEP.TXT", "DATA/Sub/deep.txt"},
       {"./data/X.ctl", "./DATA/X.CTL"},
-      {absolute, folder.path().string() + "/DATA/X.CTL"},
+      {absolute, folder.path.string() + "/DATA/X.CTL"},
       {"data/new.ctl", "DATA/new.ctl"},    // to be created in the found directory
       {"nowhere/X.CTL", "nowhere/X.CTL"},  // nothing matches: as it stands
       {"twin.ctl", "twin.ctl"},            // the exact entry wins

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
 
 namespace mibo {
 namespace {

@@ -10,7 +10,7 @@
 #include "CrossReport.h"
 #include "DataPosition.h"
 #include "FormatFileError.h"
-#include "console/Channels.h"
+#include "files/Channels.h"
 #include "kit/FileError.h"
 #include "kit/Frame.h"
 #include "kit/Output.h"

@@ -9,13 +9,13 @@
 #include <system_error>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/SameFile.h"
 #include "entry/EntryDialogs.h"
 #include "entry/StoredRows.h"
 #include "entry/Transfer.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "formats/LineSource.h"
 #include "kit/FileError.h"
 #include "kit/Progress.h"

@@ -8,13 +8,13 @@
 #include "DummyCoding.h"
 #include "DummyReport.h"
 #include "ReplacedFile.h"
-#include "console/Clock.h"
 #include "console/Console.h"
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 #include "formats/ReportWriter.h"
 #include "kit/Frame.h"
 #include "kit/Output.h"
 #include "kit/Progress.h"
+#include "platform/Clock.h"
 
 namespace {
 

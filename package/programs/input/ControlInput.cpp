@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "kit/Output.h"
 
 namespace mibo::programs {

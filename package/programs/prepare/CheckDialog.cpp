@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 #include "kit/FileError.h"
 #include "kit/Prompts.h"
 #include "prepare/ControlCheck.h"

@@ -1,6 +1,6 @@
 #include "prepare/ControlCheck.h"
 
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 #include "formats/ControlHeader.h"
 #include "formats/DataReader.h"
 

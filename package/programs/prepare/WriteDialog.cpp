@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
-#include "console/SameFile.h"
-#include "console/WriteAll.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "kit/FileError.h"
 #include "kit/Prompts.h"
 #include "mibo/package.h"
+#include "platform/WriteAll.h"
 #include "prepare/ControlCheck.h"
 #include "prepare/ControlDraft.h"
 #include "prepare/PrepareDialogs.h"

@@ -11,7 +11,7 @@
 
 #include "entry/StoredRows.h"
 #include "entry/Transfer.h"
-#include "terminal/TestFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace mibo::entry {
 namespace {
@@ -23,7 +23,7 @@ struct Stored {
 
 // The source transferred into a real file through StoredRows, as ENTRY stores it.
 Stored transferred(const std::string& source, const TransferChoice& choice) {
-  test::TestFolder folder("mibo-entry");
+  test::TemporaryFolder folder("mibo-entry");
   const std::string path = (folder.path / "DATA.DAT").string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   StoredRows rows(fd);

@@ -11,7 +11,7 @@
 
 #include "entry/StoredRows.h"
 #include "entry/TypedRow.h"
-#include "terminal/TestFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace mibo::entry {
 namespace {
@@ -43,7 +43,7 @@ TEST(TypedRow, CheckedAsTheDataReaderReadsIt) {
 }
 
 TEST(StoredRows, EachRowIsInTheFileOnceAcceptedAndTakingBackCutsItOff) {
-  test::TestFolder folder("mibo-entry");
+  test::TemporaryFolder folder("mibo-entry");
   const std::string path = (folder.path / "DATA.DAT").string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);

@@ -11,7 +11,7 @@
 
 #include "prepare/ControlDraft.h"
 #include "prepare/EmptyControlFile.h"
-#include "terminal/TestFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace mibo::prepare {
 namespace {
@@ -52,7 +52,7 @@ TEST(ControlDraft, ATitleMayNotEndTheTitlesNorOverflowTheLine) {
 }
 
 TEST(EmptyControlFile, RemovedOnlyWhenItIsStillEmptyAndTheSameFile) {
-  test::TestFolder folder("mibo-prepare");
+  test::TemporaryFolder folder("mibo-prepare");
   const std::string path = (folder.path / "NEW.CTL").string();
   struct Case {
     const char* what;
