@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ void readLines(benchmark::State& state) {
   mibo::ChannelTable table;
   table.system = &mibo::realSystemCalls();
   for (auto _ : state) {
-    mibo::openForReading(table, file.path(), 1);
+    mibo::openForReading(table, file.path(), mibo::handoff::controlChannel);
     std::size_t bytes = 0;
-    while (!mibo::atEnd(table, 1)) bytes += mibo::readLine(table, 1).size();
+    while (!mibo::atEnd(table, mibo::handoff::controlChannel))
+      bytes += mibo::readLine(table, mibo::handoff::controlChannel).size();
     benchmark::DoNotOptimize(bytes);
     mibo::closeChannels(table, {1});
   }
@@ -56,8 +57,8 @@ void writeLines(benchmark::State& state) {
   table.system = &mibo::realSystemCalls();
   const std::string line(80, 'y');
   for (auto _ : state) {
-    mibo::openForWriting(table, file.path(), 3);
-    for (int i = 0; i < 10000; ++i) mibo::writeLine(table, 3, line);
+    mibo::openForWriting(table, file.path(), mibo::handoff::outputChannel);
+    for (int i = 0; i < 10000; ++i) mibo::writeLine(table, mibo::handoff::outputChannel, line);
     mibo::closeChannels(table, {3});
   }
   state.SetItemsProcessed(state.iterations() * 10000);

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/AnsiWriter.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
 #include "shell/HeaderText.h"
+#include "terminal/AnsiWriter.h"
 
 namespace {
 

@@ -7,6 +7,10 @@
 #                                         symbolic links to the one stand-in executable
 #   <prefix>/share/man/man1/mibo.1        the manual page
 #   <prefix>/share/mibo/demo/             the demo workspace, to be copied before use
+#   <prefix>/share/mibo/help/             the six help files, which mibo reads when the
+#                                         current folder has none: found from bin/ as
+#                                         <folder of mibo>/../share/mibo/help
+#   <prefix>/share/doc/mibo/handoff.md    the guide to writing a package program
 #
 # The package programs' folder is fixed relative to bin/ because mibo finds it that way.
 
@@ -36,3 +40,6 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/mibo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/mibo/demo)
+file(GLOB mibo_help_files ${CMAKE_SOURCE_DIR}/demo/*.HLP)
+install(FILES ${mibo_help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/mibo/help)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/handoff.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

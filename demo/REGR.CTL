@@ -1,6 +1,13 @@
 REGR.OUT
-Hours of practice and test score, with age as a covariate
-Hierarchical entry: age first, then practice
+Test score on age, then on hours of practice and motivation
+Hierarchical entry: age first, then practice and motivation
 END
-3 1 24
-5 2 31
+ANALYSIS REGRESSION
+VARIABLES 4
+NAMES score age hours motiv
+DEPENDENT score
+STEP age
+STEP hours motiv
+* 99 marks hours not recorded
+MISSING hours 0 40
+DATA REGR.DAT

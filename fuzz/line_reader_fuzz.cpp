@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ChannelTable table;
   table.system = &system;
-  openForReading(table, scratchFile(), 1);
+  openForReading(table, scratchFile(), handoff::controlChannel);
   std::size_t at = 0;
-  while (!atEnd(table, 1)) {
-    const std::string line = readLine(table, 1);
+  while (!atEnd(table, handoff::controlChannel)) {
+    const std::string line = readLine(table, handoff::controlChannel);
     fuzz::require(bytes.substr(at, line.size()) == line, "a line is not the file's bytes");
     fuzz::require(line.find('\n') == std::string::npos, "a line holds a line feed");
     at += line.size();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(at == bytes.size(), "the end came before the last line");
   bool failed = false;
   try {
-    readLine(table, 1);
+    readLine(table, handoff::controlChannel);
   } catch (const Failure&) {
     failed = true;
   }

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/KeyDecoder.h"
-#include "console/SystemCalls.h"
+#include "base/Failure.h"
 #include "dialog/menu_probes.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
+#include "platform/SystemCalls.h"
 #include "support/DialogRun.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ class ConfinedSystemCalls : public SystemCalls {
     fuzz::require(false, "an exec outside the launcher");
     return -1;
   }
-  pid_t spawn(const char*, char* const[], int stdinFd) override {
+  pid_t spawn(const char*, char* const[], int stdinFd, int errorFd) override {
     char program[] = "cat";
     char* argv[] = {program, nullptr};
-    return SystemCalls::spawn("cat", argv, stdinFd);
+    return SystemCalls::spawn("cat", argv, stdinFd, errorFd);
   }
 
  private:
@@ -180,7 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeWorkspace(run);
     ConfinedSystemCalls system(run.folder);
     run.state.channels.system = &system;
-    run.state.platform.system = &system;
     if (handedBack) {
       run.state.block.outputName = "ANOVA.OUT";
       run.state.block.controlName = "ANOVA.CTL";

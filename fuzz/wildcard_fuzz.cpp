@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "console/DirectoryListing.h"
+#include "files/DirectoryListing.h"
 
 namespace {
 

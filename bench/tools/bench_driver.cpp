@@ -20,17 +20,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/AnsiWriter.h"
-#include "console/Channels.h"
-#include "console/Clock.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/DirectoryListing.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
 #include "console/Screen.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 #include "session/ShellState.h"
+#include "shell/FileColumns.h"
 #include "shell/Shell.h"
+#include "terminal/AnsiWriter.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ int runShellOn(const char* folder, std::string_view keys, const HandOffBlock& bl
   state.channels.consoleWriter = [&state](std::string_view text) {
     printText(state.console, text);
   };
-  state.platform = Platform{&launcher, printer.get(), &localClock(), &realSystemCalls()};
+  state.platform = Platform{&launcher, printer.get(), &localClock()};
   state.block = block;
   try {
     return runShell(state) == exitQuit ? 0 : 1;
@@ -128,8 +128,9 @@ int runShellOn(const char* folder, std::string_view keys, const HandOffBlock& bl
 int skipLines(const char* file, long lines) {
   ChannelTable table;
   table.system = &realSystemCalls();
-  openForReading(table, file, 2);
-  for (long i = 0; i < lines; ++i) skipLine(table, 2);  // as the crosstabulation skips
+  openForReading(table, file, handoff::crosstabDataChannel);
+  for (long i = 0; i < lines; ++i)
+    skipLine(table, handoff::crosstabDataChannel);  // as the crosstabulation skips
   settleChannels(table);
   return 0;
 }
@@ -173,7 +174,7 @@ struct CapturedRun {
     state.channels.consoleWriter = [this](std::string_view text) {
       printText(state.console, text);
     };
-    state.platform = Platform{&launcher, printer.get(), &localClock(), &realSystemCalls()};
+    state.platform = Platform{&launcher, printer.get(), &localClock()};
     writer.take();
   }
   void run() {

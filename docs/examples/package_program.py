@@ -99,9 +99,11 @@ def read_block():
 
 
 def find_program(name):
-    """A program of the package, or mibo: beside this program first, then on PATH."""
+    """A program of the package, or mibo: beside this program first, then in the bin folder
+    of an installation (../../bin from PREFIX/libexec/mibo), then on PATH."""
     here = os.path.dirname(os.path.realpath(__file__))
-    folders = [here] + [folder for folder in os.environ.get("PATH", "").split(":") if folder]
+    folders = [here, os.path.join(here, "..", "..", "bin")]
+    folders += [folder for folder in os.environ.get("PATH", "").split(":") if folder]
     for folder in folders:
         path = os.path.join(folder, name)
         if os.path.isfile(path) and os.access(path, os.X_OK):
@@ -113,7 +115,7 @@ def hand_back(block):
     """Starts mibo with the block on descriptor 100, the channels closed. Never returns."""
     mibo = find_program("mibo")
     if mibo is None:
-        sys.exit("mibo was not found beside this program or on PATH")
+        sys.exit("mibo was not found beside this program, in its installation or on PATH")
     fd = os.memfd_create("mibo-handoff")  # close-on-exec; only its copy on 100 survives
     os.write(fd, encode_block(block))
     os.lseek(fd, 0, os.SEEK_SET)

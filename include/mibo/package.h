@@ -26,19 +26,18 @@
 #include <string_view>
 #include <vector>
 
+#include "mibo/handoff.h"
+
 extern char** environ;
 
 namespace mibo::package {
 
-inline constexpr int blockDescriptor = 100;
-inline constexpr int highestChannel = 21;
-inline constexpr std::size_t largestBlock = 64 * 1024;
+using handoff::blockDescriptor;
+using handoff::channelDescriptor;
+using handoff::highestChannel;
+using handoff::largestBlock;
 // `dataName` holding this after an analysis: the shell offers to plot the means.
-inline constexpr std::string_view plotMarker = "%%%%%%%%%%";
-
-constexpr int channelDescriptor(int channel) {
-  return 100 + channel;
-}
+using handoff::plotMarker;
 
 // What the screen shows: IBM text colours (0-15) and the cursor (row 1-25, column 1-80).
 struct Console {
@@ -63,14 +62,14 @@ struct Slot {
 };
 
 inline constexpr std::array<Slot, 5> slots{{
-    {"controlName", &Block::controlName},
-    {"dataName", &Block::dataName},
-    {"outputName", &Block::outputName},
-    {"reservedSlot", &Block::reservedSlot},
-    {"packageTitle", &Block::packageTitle},
+    {handoff::slotNames[0], &Block::controlName},
+    {handoff::slotNames[1], &Block::dataName},
+    {handoff::slotNames[2], &Block::outputName},
+    {handoff::slotNames[3], &Block::reservedSlot},
+    {handoff::slotNames[4], &Block::packageTitle},
 }};
 
-inline constexpr std::string_view firstLine = "MIBO HANDOFF 1";
+using handoff::firstLine;
 
 inline std::optional<std::size_t> number(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -85,15 +84,14 @@ inline std::optional<std::size_t> number(std::string_view text) {
 
 inline std::optional<Console> console(std::string_view rest) {
   std::array<int, 5> values{};
-  constexpr std::array<int, 5> highest{15, 15, 15, 25, 80};
-  constexpr std::array<int, 5> lowest{0, 0, 0, 1, 1};
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t space = rest.find(' ');
     const bool last = i + 1 == values.size();
     if (last != (space == std::string_view::npos)) return std::nullopt;
     const auto value = number(rest.substr(0, space));
-    if (!value || *value < static_cast<std::size_t>(lowest[i]) ||
-        *value > static_cast<std::size_t>(highest[i])) {
+    const handoff::ConsoleRange range = handoff::consoleRanges[i];
+    if (!value || *value < static_cast<std::size_t>(range.lowest) ||
+        *value > static_cast<std::size_t>(range.highest)) {
       return std::nullopt;
     }
     values[i] = static_cast<int>(*value);
@@ -152,9 +150,9 @@ inline std::string encodeBlock(const Block& block) {
   }
   if (block.console) {
     const Console& c = *block.console;
-    text += "console " + std::to_string(c.foreground) + ' ' + std::to_string(c.background) + ' ' +
-            std::to_string(c.border) + ' ' + std::to_string(c.row) + ' ' +
-            std::to_string(c.column) + '\n';
+    text += std::string(handoff::consoleWord) + ' ' + std::to_string(c.foreground) + ' ' +
+            std::to_string(c.background) + ' ' + std::to_string(c.border) + ' ' +
+            std::to_string(c.row) + ' ' + std::to_string(c.column) + '\n';
   }
   return text;
 }
@@ -182,7 +180,7 @@ inline std::optional<Block> decodeBlock(std::string_view text) {
     const std::string_view word = current->substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : current->substr(space + 1);
-    if (word == "console") {
+    if (word == handoff::consoleWord) {
       if (block.console) return std::nullopt;
       block.console = detail::console(rest);
       if (!block.console) return std::nullopt;
@@ -314,7 +312,7 @@ inline std::optional<std::string> findProgram(std::string_view name) {
       const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
       folders.push_back(folder);
       // Installed, the package's programs lie in PREFIX/libexec/mibo and mibo in PREFIX/bin.
-      folders.push_back(folder + "/../../bin");
+      folders.push_back(folder + '/' + std::string(handoff::shellFolderFromPackage));
     }
   }
   if (const char* path = std::getenv("PATH")) {
@@ -323,7 +321,9 @@ inline std::optional<std::string> findProgram(std::string_view name) {
     while (start <= text.size()) {
       std::size_t end = text.find(':', start);
       if (end == std::string_view::npos) end = text.size();
-      if (end > start) folders.emplace_back(text.substr(start, end - start));
+      // Only absolute entries: an empty or relative one would name the working folder,
+      // which holds the user's files, not the package.
+      if (end > start && text[start] == '/') folders.emplace_back(text.substr(start, end - start));
       start = end + 1;
     }
   }
@@ -339,7 +339,7 @@ inline std::optional<std::string> findProgram(std::string_view name) {
 // descriptor above 2, the channels included, is closed by the exec. Returns only when mibo
 // cannot be started, with the reason; the channels are then still open.
 inline std::string handBack(const Block& block) {
-  const std::optional<std::string> shell = findProgram("mibo");
+  const std::optional<std::string> shell = findProgram(handoff::shellProgram);
   if (!shell) return "mibo was not found beside this program, in its installation or on PATH";
   const std::string text = encodeBlock(block);
   if (text.size() > largestBlock) return "the block is larger than 64 KiB";
@@ -360,12 +360,20 @@ inline std::string handBack(const Block& block) {
     ::close(file);
     return reason;
   }
+  // The file may have landed on descriptor 100 itself: dup2 then changes nothing and the
+  // descriptor would stay close-on-exec.
+  if (file == blockDescriptor && ::fcntl(file, F_SETFD, 0) != 0) {
+    const std::string reason =
+        std::string("cannot lay out descriptor 100: ") + std::strerror(errno);
+    ::close(file);
+    return reason;
+  }
   std::string name("mibo");
   char* argv[] = {name.data(), nullptr};
   ::execve(shell->c_str(), argv, environ);
   const std::string reason = "cannot start " + *shell + ": " + std::strerror(errno);
   ::close(blockDescriptor);
-  ::close(file);
+  if (file != blockDescriptor) ::close(file);
   return reason;
 }
 

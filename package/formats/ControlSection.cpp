@@ -71,6 +71,8 @@ struct Reading {
   std::vector<int> enteredColumns{};  // parallel to stepLines
   std::vector<long> contrastLines{};  // parallel to section.contrasts
   std::vector<long> missingLines{};   // parallel to section.missing
+  long firstContentLine = 0;          // the first line that is neither blank nor a comment
+  int firstContentColumn = 0;
 
   void problem(long line, int column, std::string message) {
     problems.push_back({file, line, column, std::move(message)});
@@ -469,6 +471,16 @@ void readStep(Reading& reading, const Statement& statement) {
   reading.section.steps.push_back(std::move(step));
 }
 
+void readConstant(Reading& reading, const Statement& statement) {
+  if (!hasCount(reading, statement, 1, 1)) return;
+  std::string word = upper(statement.values[0].text);
+  if (word == "YES" || word == "NO") {
+    reading.section.constant = word == "YES";
+    return;
+  }
+  reading.problem(statement.line, statement.values[0].column, std::string(statement.rule->usage));
+}
+
 void readCode(Reading& reading, const Statement& statement) {
   if (!hasCount(reading, statement, 2, 2)) return;
   Coding coding;
@@ -494,8 +506,8 @@ void readWrite(Reading& reading, const Statement& statement) {
   reading.section.writeName = statement.rest;
 }
 
-const std::array<KeywordRule, 16>& keywordRules() {
-  static const std::array<KeywordRule, 16> rules{{
+const std::array<KeywordRule, 17>& keywordRules() {
+  static const std::array<KeywordRule, 17> rules{{
       {"ANALYSIS", everyKind, everyKind, false, 0, readAnalysis,
        "ANALYSIS takes one word: ANOVA, REGRESSION or DUMMY"},
       {"DATA", everyKind, everyKind, false, 5, readData, ""},
@@ -521,6 +533,8 @@ const std::array<KeywordRule, 16>& keywordRules() {
        "DEPENDENT takes one column"},
       {"STEP", regressionOnly, regressionOnly, true, 5, readStep,
        "STEP takes the columns entered at this step"},
+      {"CONSTANT", regressionOnly, 0, false, 5, readConstant,
+       "CONSTANT takes YES or NO: whether the model has a constant"},
       {"CODE", dummyOnly, dummyOnly, true, 5, readCode,
        "CODE takes a column and DUMMY, EFFECT or ORTHOGONAL"},
       {"WRITE", dummyOnly, dummyOnly, false, 5, readWrite,
@@ -562,6 +576,7 @@ std::vector<Word> splitWords(std::string_view line, std::string& rest) {
 // Reads the statements up to the end of the source or to a DATA without a name.
 std::vector<Statement> readStatements(LineSource& source, Reading& reading) {
   std::vector<Statement> statements;
+  bool inRows = false;
   for (;;) {
     std::string_view line;
     long before = source.lineNumber();
@@ -578,6 +593,23 @@ std::vector<Statement> readStatements(LineSource& source, Reading& reading) {
     statement.rule = findRule(words[0].text);
     statement.line = source.lineNumber();
     statement.column = words[0].column;
+    if (reading.firstContentLine == 0) {
+      reading.firstContentLine = statement.line;
+      reading.firstContentColumn = statement.column;
+    }
+    bool wasInRows = inRows;
+    double ignored = 0;
+    inRows = statement.rule == nullptr &&
+             readDecimal(words[0].text, ignored) != NumberReading::notNumber;
+    if (inRows) {
+      // Rows where statements belong: told once for each run of them.
+      if (!wasInRows) {
+        reading.problem(statement.line, statement.column,
+                        "a row of numbers where a statement belongs: data rows follow a DATA "
+                        "line without a name");
+      }
+      continue;
+    }
     if (statement.rule == nullptr) {
       reading.problem(statement.line, statement.column,
                       quoted(words[0].text) + " is not a keyword of the analysis section");
@@ -662,7 +694,10 @@ SectionReading readControlSection(LineSource& source) {
   Reading reading{result.section, result.problems, source.name()};
   long firstLine = source.lineNumber() + 1;
   std::vector<Statement> statements = readStatements(source, reading);
-  if (statements.empty()) {
+  if (statements.empty() && reading.firstContentLine != 0) {
+    reading.problem(reading.firstContentLine, reading.firstContentColumn,
+                    "the analysis section must begin with ANALYSIS");
+  } else if (statements.empty()) {
     reading.problem(firstLine, 0, "the analysis section is empty: it must begin with ANALYSIS");
   } else if (statements.front().rule->read != readAnalysis) {
     reading.problem(statements.front().line, statements.front().column,

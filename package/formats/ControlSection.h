@@ -41,6 +41,7 @@ struct ControlSection {
   std::vector<Contrast> contrasts;
   int dependent = 0;
   std::vector<std::vector<int>> steps;
+  bool constant = true;  // CONSTANT NO: a regression through the origin
   std::vector<Coding> codes;
   std::string writeName;
 };

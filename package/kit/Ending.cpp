@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "kit/FileError.h"
 #include "kit/Output.h"
 #include "kit/WatchedKeyboard.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "kit/Output.h"
 #include "kit/Progress.h"
 
@@ -50,6 +50,12 @@ void appendWrapped(std::vector<std::string>& lines, std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::string> indentedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  appendWrapped(lines, text);
+  return lines;
+}
 
 std::vector<std::string> errorLines(const FileError& error) {
   std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Session.h"
@@ -21,6 +22,9 @@ struct FileError : std::exception {
   long long column = 0;
   std::string problem;
 };
+
+// A text in lines of at most 79 columns, each behind the five blanks of a message.
+std::vector<std::string> indentedLines(std::string_view text);
 
 // "Error in SURVEY.DAT, line 12, column 5:" then the problem, in lines of at most 80 columns.
 std::vector<std::string> errorLines(const FileError& error);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "console/SystemCalls.h"
-#include "console/Terminal.h"
 #include "kit/Ending.h"
 #include "kit/HandBack.h"
 #include "kit/Output.h"
 #include "kit/Progress.h"
 #include "kit/WatchedKeyboard.h"
+#include "platform/SystemCalls.h"
+#include "terminal/Terminal.h"
 
 namespace mibo::kit {
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "console/Failure.h"
-#include "console/HostNames.h"
-#include "console/SameFile.h"
+#include "base/Failure.h"
+#include "files/HostNames.h"
+#include "files/SameFile.h"
 #include "kit/Prompts.h"
 
 namespace mibo::kit {

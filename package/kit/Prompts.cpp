@@ -1,7 +1,8 @@
 #include "kit/Prompts.h"
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
+#include "kit/FileError.h"
 
 namespace mibo::kit {
 
@@ -46,6 +47,16 @@ std::int16_t askNumber(Session& session, std::string_view prompt, std::string_vi
 bool askYes(Session& session, std::string_view prompt, bool defaultYes) {
   const std::string reply = ask(session, prompt, defaultYes ? "Y" : "N");
   return defaultYes ? !startsWith(reply, "n", "N") : startsWith(reply, "y", "Y");
+}
+
+void say(Session& session, std::string_view text) {
+  for (const std::string& line : indentedLines(text)) printLine(session.console, line);
+}
+
+void waitForAnyKey(Session& session) {
+  printLine(session.console, "");
+  printLine(session.console, "Press any key to continue");
+  waitForKey(session.console);
 }
 
 }  // namespace mibo::kit

@@ -19,6 +19,11 @@ std::int16_t askNumber(Session& session, std::string_view prompt, std::string_vi
 // Yes or no by the first letter: the default unless the reply starts with the other letter.
 bool askYes(Session& session, std::string_view prompt, bool defaultYes);
 
+// A message: the text behind five blanks, in lines that fit the screen.
+void say(Session& session, std::string_view text);
+// An empty line, "Press any key to continue" and one key (Ctrl+C abandons).
+void waitForAnyKey(Session& session);
+
 // The prompt as shown: "     Skip: 0// " for ("     Skip: ", "0").
 std::string promptText(std::string_view prompt, std::string_view defaultReply);
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "console/Channels.h"
 #include "console/Console.h"
+#include "files/Channels.h"
 #include "mibo/package.h"
 
 namespace mibo::kit {

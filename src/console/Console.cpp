@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 
 namespace mibo {
 
@@ -25,6 +25,13 @@ void clearScreen(Console& console) {
   if (console.display != nullptr) console.display->cleared(screen);
 }
 
+void clearNoticeRow(Console& console) {
+  Screen& screen = console.screen;
+  for (Cell& cell : screen.cells[screenRows - 1]) cell = Cell{U' ', screen.fg, screen.bg};
+  if (console.display != nullptr)
+    console.display->cellsWritten(screen, screenRows, 1, screenColumns);
+}
+
 void moveCursor(Console& console, int row, int column) {
   Screen& screen = console.screen;
   screen.row = std::clamp(row, 1, screenRows);
@@ -37,6 +44,7 @@ void setColours(Console& console, int foreground, int background, int border) {
   Screen& screen = console.screen;
   screen.fg = paletteColour(foreground);
   screen.bg = paletteColour(background);
+  screen.ownColours = true;
   const std::uint8_t newBorder = paletteColour(border);
   if (newBorder == screen.border) return;
   screen.border = newBorder;
@@ -52,7 +60,9 @@ Key pollKey(Console& console) {
 Key waitForKey(Console& console) {
   if (console.display != nullptr) console.display->flush(console.screen);
   if (console.keyboard == nullptr) throw EndOfInput{};
-  return console.keyboard->waitKey();
+  Key key = console.keyboard->waitKey();
+  if (key.text == interruptKey) throw Interrupted{};
+  return key;
 }
 
 Key pausePrompt(Console& console, std::string_view text) {

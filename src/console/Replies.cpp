@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "console/Failure.h"
-#include "console/Utf8.h"
+#include "base/Failure.h"
+#include "base/Utf8.h"
 
 namespace mibo {
 

@@ -1,5 +1,7 @@
+#include "console/ReplyInput.h"
+
+#include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/Utf8.h"
 
 namespace mibo {
 

@@ -27,6 +27,10 @@ struct Screen {
   std::uint8_t fg = 7;
   std::uint8_t bg = 0;
   std::uint8_t border = 0;
+  // The shell has set colours: before that, text and clearing take whatever colours the
+  // terminal has (after a hand-back, those the previous program left), and the model's
+  // colours stand for them.
+  bool ownColours = false;
 
   Cell& at(int r, int c) { return cells[r - 1][c - 1]; }
   const Cell& at(int r, int c) const { return cells[r - 1][c - 1]; }

@@ -1,6 +1,6 @@
 #include "console/ScreenWriter.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace mibo {
 
@@ -39,18 +39,19 @@ void ScreenWriter::tab() {
 }
 
 void ScreenWriter::text(std::string_view text) {
+  // The text is decoded as a whole: valid UTF-8 as UTF-8, any other text byte by byte.
+  const bool asUtf8 = isUtf8(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char byte = text[pos];
-    if (byte == '\r' || byte == '\n') {
+    if (byte == '\r') {
       lineEnd();
       ++pos;
-      if (byte == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
     } else if (byte == '\t') {
       tab();
       ++pos;
     } else {
-      const ShownCharacter shown = shownCharacterAt(text, pos);
+      const ShownCharacter shown = shownCharacterIn(text, pos, asUtf8);
       put(shown.ch);
       pos += shown.length;
     }

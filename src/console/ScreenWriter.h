@@ -26,8 +26,10 @@ class ScreenWriter {
   void lineEnd();
   // Spaces up to the next column 8k+1 (or to the end of the row).
   void tab();
-  // The text by the rules of printed text: "\r", "\n" and "\r\n" end the row, a tab moves
-  // to the next tab column, every other character takes one cell.
+  // The text by the rules of printed text: only "\r" ends the row, a tab moves to the next
+  // tab column, every other character (a line feed too) takes one cell, control characters
+  // as their code page 437 glyphs. A text that is not valid UTF-8 as a whole shows every
+  // byte as its code page 437 character.
   void text(std::string_view text);
   void finish();
 

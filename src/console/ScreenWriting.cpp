@@ -1,3 +1,5 @@
+#include "console/ScreenWriting.h"
+
 #include <algorithm>
 
 #include "console/Console.h"

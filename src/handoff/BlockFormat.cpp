@@ -8,8 +8,9 @@ namespace mibo {
 
 namespace {
 
-constexpr std::string_view firstLine = "MIBO HANDOFF 1";
-constexpr std::string_view consoleWord = "console";
+using handoff::consoleWord;
+using handoff::firstLine;
+using handoff::slotNames;
 
 struct SlotEntry {
   std::string_view name;
@@ -18,11 +19,11 @@ struct SlotEntry {
 
 // The slots in their fixed order on the wire.
 constexpr std::array<SlotEntry, 5> slotTable{{
-    {"controlName", &HandOffBlock::controlName},
-    {"dataName", &HandOffBlock::dataName},
-    {"outputName", &HandOffBlock::outputName},
-    {"reservedSlot", &HandOffBlock::reservedSlot},
-    {"packageTitle", &HandOffBlock::packageTitle},
+    {slotNames[0], &HandOffBlock::controlName},
+    {slotNames[1], &HandOffBlock::dataName},
+    {slotNames[2], &HandOffBlock::outputName},
+    {slotNames[3], &HandOffBlock::reservedSlot},
+    {slotNames[4], &HandOffBlock::packageTitle},
 }};
 
 struct ConsoleField {
@@ -31,12 +32,16 @@ struct ConsoleField {
   int highest;
 };
 
+constexpr ConsoleField consoleField(int ConsoleLine::*value, std::size_t place) {
+  return {value, handoff::consoleRanges[place].lowest, handoff::consoleRanges[place].highest};
+}
+
 constexpr std::array<ConsoleField, 5> consoleFields{{
-    {&ConsoleLine::foreground, 0, 15},
-    {&ConsoleLine::background, 0, 15},
-    {&ConsoleLine::border, 0, 15},
-    {&ConsoleLine::row, 1, 25},
-    {&ConsoleLine::column, 1, 80},
+    consoleField(&ConsoleLine::foreground, 0),
+    consoleField(&ConsoleLine::background, 1),
+    consoleField(&ConsoleLine::border, 2),
+    consoleField(&ConsoleLine::row, 3),
+    consoleField(&ConsoleLine::column, 4),
 }};
 
 // Reads the text line by line and value by value; every read fails rather than run past

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "handoff/HandOffBlock.h"
+#include "mibo/handoff.h"
 
 namespace mibo {
 
-inline constexpr std::size_t largestBlock = 64 * 1024;
+using handoff::largestBlock;
 
 // What the screen shows at a hand-off: colours and the cursor.
 struct ConsoleLine {

@@ -1,9 +1,7 @@
 #include "handoff/ExecLauncher.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
-#include "console/WriteAll.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/ExecSignals.h"
+#include "platform/Retry.h"
+#include "platform/SystemCalls.h"
+#include "platform/WriteAll.h"
 
 extern char** environ;
 
@@ -25,6 +25,8 @@ namespace mibo {
 namespace {
 
 constexpr int firstLaidOut = blockDescriptor;
+// How long the block's descriptor may stay silent before it is given up.
+constexpr int silenceMs = 1000;
 constexpr int lastLaidOut = channelDescriptor(highestChannel);
 
 bool insideLayout(int fd) {
@@ -33,28 +35,27 @@ bool insideLayout(int fd) {
 
 // A close-on-exec copy of `fd` above the descriptors that a hand-off lays out, the original
 // closed. Keeps the layout from overwriting a descriptor that the shell still needs.
-void moveAboveLayout(int& fd) {
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lastLaidOut + 1);
+void moveAboveLayout(SystemCalls& system, int& fd) {
+  const int moved = system.fcntl(fd, F_DUPFD_CLOEXEC, lastLaidOut + 1);
   if (moved < 0) throw Failure("cannot move descriptor " + std::to_string(fd));
-  ::close(fd);
+  system.close(fd);
   fd = moved;
 }
 
 // An anonymous file holding the block, positioned at its start.
 int makeBlockFile(SystemCalls& system, std::string_view text) {
-  int fd = ::memfd_create("mibo-handoff", MFD_CLOEXEC);
+  int fd = system.memfdCreate("mibo-handoff");
   if (fd < 0) {
     const char* folder = std::getenv("TMPDIR");
-    fd = ::open(folder != nullptr && *folder != '\0' ? folder : "/tmp",
-                O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd = system.openUnnamed(folder != nullptr && *folder != '\0' ? folder : "/tmp");
   }
   if (fd < 0) throw Failure("cannot make a file for the hand-off block");
   try {
-    if (insideLayout(fd)) moveAboveLayout(fd);
+    if (insideLayout(fd)) moveAboveLayout(system, fd);
     writeAll(system, fd, text);
     if (system.lseek(fd, 0, SEEK_SET) != 0) throw Failure("cannot rewind the hand-off block");
   } catch (...) {
-    ::close(fd);
+    system.close(fd);
     throw;
   }
   return fd;
@@ -63,48 +64,23 @@ int makeBlockFile(SystemCalls& system, std::string_view text) {
 // Every descriptor above 2 is closed by the exec unless it is laid out afterwards (dup2
 // leaves the copy without close-on-exec). Marking, not closing, leaves the shell whole when
 // the exec fails.
-void markCloseOnExec() {
-  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-  if (DIR* folder = ::opendir("/proc/self/fd")) {
-    const int own = ::dirfd(folder);
-    while (const dirent* entry = ::readdir(folder)) {
-      const int fd = std::atoi(entry->d_name);
-      if (fd > 2 && fd != own) ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+void markCloseOnExec(SystemCalls& system) {
+  if (system.closeRangeAtExec(3) == 0) return;
+  std::vector<std::string> names;
+  if (system.directoryNames("/proc/self/fd", names) == 0) {
+    for (const std::string& name : names) {
+      const int fd = std::atoi(name.c_str());
+      const int flags = fd > 2 ? system.fcntl(fd, F_GETFD, 0) : -1;
+      if (flags >= 0) system.fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
     }
-    ::closedir(folder);
     return;
   }
-  const long highest = ::sysconf(_SC_OPEN_MAX);
+  const long highest = system.openMax();
   for (int fd = 3; fd < (highest > 0 ? highest : 1024); ++fd) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    const int flags = system.fcntl(fd, F_GETFD, 0);
+    if (flags >= 0) system.fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
   }
 }
-
-// The program starts with no signal blocked and SIGPIPE in its default state, whatever the
-// shell does with them; kept here to be put back when the exec fails.
-class SignalsForExec {
- public:
-  SignalsForExec() {
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, &mask_);
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    ::sigaction(SIGPIPE, &byDefault, &pipe_);
-  }
-  ~SignalsForExec() {
-    ::sigaction(SIGPIPE, &pipe_, nullptr);
-    ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
-  }
-  SignalsForExec(const SignalsForExec&) = delete;
-  SignalsForExec& operator=(const SignalsForExec&) = delete;
-
- private:
-  sigset_t mask_{};
-  struct sigaction pipe_ {};
-};
 
 void closeLaidOut(SystemCalls& system, const std::vector<int>& laidOut) {
   for (int fd : laidOut) system.close(fd);
@@ -121,24 +97,24 @@ ExecLauncher::ExecLauncher(SystemCalls& system, std::function<void()> releaseTer
 void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
                           const ConsoleLine& console, ChannelTable& channels) {
   const std::optional<std::string> path = findPackageProgram(program);
-  if (!path) throw Failure("no package program " + std::string(program));
+  if (!path) throw ProgramNotStarted(missingProgramLine(program));
   const std::string text = encodeBlock(block, console);
   if (text.size() > largestBlock) throw Failure("the hand-off block is too large");
 
   // The channels' own descriptors stay where the laying out cannot reach them.
   for (Channel& channel : channels.channels) {
     if (channel.mode != ChannelMode::closed && insideLayout(channel.fd)) {
-      moveAboveLayout(channel.fd);
+      moveAboveLayout(system_, channel.fd);
     }
   }
   const int blockFile = makeBlockFile(system_, text);
 
-  markCloseOnExec();
+  markCloseOnExec(system_);
   std::vector<int> laidOut;
   auto layOut = [&](int from, int to) {
     if (system_.dup2(from, to) != to) {
       closeLaidOut(system_, laidOut);
-      ::close(blockFile);
+      system_.close(blockFile);
       throw Failure("cannot lay out descriptor " + std::to_string(to));
     }
     laidOut.push_back(to);
@@ -161,24 +137,37 @@ void ExecLauncher::launch(std::string_view program, const HandOffBlock& block,
     error = errno;
   }
   closeLaidOut(system_, laidOut);
-  ::close(blockFile);
+  system_.close(blockFile);
   if (retakeTerminal_) retakeTerminal_();
-  throw Failure("cannot start " + *path + ": " + std::strerror(error));
+  throw ProgramNotStarted(std::string(program) + " could not be started: " + std::strerror(error));
 }
 
 Inherited readInheritedBlock(SystemCalls& system) {
   Inherited inherited;
-  if (::fcntl(blockDescriptor, F_GETFD) < 0) return inherited;  // a fresh start
+  if (system.fcntl(blockDescriptor, F_GETFD, 0) < 0) return inherited;  // a fresh start
 
+  // Read to the end of the file, or to the end of a complete block (the console line is its
+  // last): a pipe whose writer stays, or a socket, may never end. A terminal holds no block,
+  // and its keys are the user's; a second of silence gives up.
   std::string text;
-  bool readable = true;
+  bool readable = system.isTerminal(blockDescriptor) == 0;
   char chunk[8192];
-  while (text.size() <= largestBlock) {
+  while (readable && text.size() <= largestBlock) {
+    pollfd waiting{blockDescriptor, POLLIN, 0};
+    const int ready = retryOnInterrupt([&] { return system.poll(&waiting, 1, silenceMs); });
+    if (ready <= 0) {
+      readable = false;
+      break;
+    }
     const ssize_t got = system.read(blockDescriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) readable = false;
     if (got <= 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
+    if (text.back() == '\n') {
+      const std::optional<DecodedBlock> whole = decodeBlock(text);
+      if (whole && whole->console) break;
+    }
   }
   system.close(blockDescriptor);
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "handoff/Launcher.h"
+#include "mibo/handoff.h"
 
 namespace mibo {
 
@@ -24,10 +25,8 @@ class ExecLauncher : public Launcher {
   std::function<void()> retakeTerminal_;
 };
 
-inline constexpr int blockDescriptor = 100;
-inline constexpr int channelDescriptor(int channel) {
-  return 100 + channel;
-}
+using handoff::blockDescriptor;
+using handoff::channelDescriptor;
 
 enum class InheritedKind { fresh, block, invalid };
 struct Inherited {

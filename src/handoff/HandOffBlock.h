@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "mibo/handoff.h"
+
 namespace mibo {
 
 // The five texts shared with the package programs across a hand-off, in this fixed order.
@@ -16,6 +18,6 @@ struct HandOffBlock {
 };
 
 // `dataName` holding this tells that the means of the analysis just done can be plotted.
-inline constexpr std::string_view plotMarker = "%%%%%%%%%%";
+using handoff::plotMarker;
 
 }  // namespace mibo

@@ -4,18 +4,25 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/ProgramSearch.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 
 namespace {
 
+bool validProgramName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 // The folder that holds the running executable.
 std::vector<std::string> executableFolder() {
   std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  const ssize_t length =
+      realSystemCalls().readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   const std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
@@ -23,27 +30,13 @@ std::vector<std::string> executableFolder() {
   return {slash == 0 ? std::string("/") : path.substr(0, slash)};
 }
 
-// The folders of PATH in order. Empty entries are left out: the working folder holds the
-// user's files, not the package.
-std::vector<std::string> pathFolders() {
-  std::vector<std::string> folders;
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return folders;
-  const std::string_view text(path);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(':', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) folders.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return folders;
-}
-
 // Where an installed package keeps its programs: PREFIX/libexec/mibo beside PREFIX/bin.
 std::vector<std::string> installedProgramsFolder() {
   std::vector<std::string> folders = executableFolder();
-  for (std::string& folder : folders) folder += "/../libexec/mibo";
+  for (std::string& folder : folders) {
+    folder += '/';
+    folder += handoff::packageFolderFromShell;
+  }
   return folders;
 }
 
@@ -51,29 +44,33 @@ using FolderSource = std::vector<std::string> (*)();
 
 // Where the package's programs are looked for, in this order.
 constexpr std::array<FolderSource, 3> lookupOrder{executableFolder, installedProgramsFolder,
-                                                  pathFolders};
-
-bool isExecutableFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
+                                                  absolutePathFolders};
 
 }  // namespace
 
 std::optional<std::string> findPackageProgram(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
-    return std::nullopt;
-  }
+  if (!validProgramName(name)) return std::nullopt;
   for (FolderSource source : lookupOrder) {
     for (const std::string& folder : source()) {
-      std::string candidate = folder;
-      if (candidate.back() != '/') candidate += '/';
-      candidate += name;
-      if (isExecutableFile(candidate)) return candidate;
+      if (auto found = executableIn(folder, name)) return found;
     }
   }
   return std::nullopt;
+}
+
+std::string missingProgramLine(std::string_view name) {
+  const std::string shown(name);
+  if (validProgramName(name)) {
+    for (FolderSource source : lookupOrder) {
+      for (std::string folder : source()) {
+        if (folder.back() != '/') folder += '/';
+        struct stat status {};
+        if (realSystemCalls().stat((folder + shown).c_str(), &status) == 0)
+          return shown + " is not executable";
+      }
+    }
+  }
+  return shown + " was not found beside mibo, in ../libexec/mibo or on PATH";
 }
 
 }  // namespace mibo

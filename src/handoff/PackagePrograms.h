@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "mibo/handoff.h"
+
 namespace mibo {
 
 // The package's programs, by the names under which they are found.
@@ -17,10 +19,15 @@ inline constexpr std::string_view contingProgram = "CONTING.EXE";
 inline constexpr std::string_view miscstatProgram = "MISCSTAT.EXE";
 inline constexpr std::string_view prepareProgram = "PREPARE.EXE";
 inline constexpr std::string_view entryProgram = "ENTRY.EXE";
-inline constexpr std::string_view shellProgram = "mibo";
+using handoff::shellProgram;
 
-// Where a program of the package is: first the folder of the running `mibo`, then PATH.
+// Where a program of the package is: first the folder of the running `mibo`, then the
+// installation's package folder (../libexec/mibo from it), then the absolute folders of PATH.
 // Empty optional when no executable file of that exact name is found.
 std::optional<std::string> findPackageProgram(std::string_view name);
+// Why findPackageProgram found nothing, as one line naming the program: "NAME is not
+// executable" when a file of that name lies in one of the folders, else "NAME was not found
+// beside mibo, in ../libexec/mibo or on PATH".
+std::string missingProgramLine(std::string_view name);
 
 }  // namespace mibo

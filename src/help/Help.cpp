@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
+#include "files/Channels.h"
 #include "help/HelpPaging.h"
 #include "help/HelpTopics.h"
 
@@ -63,6 +63,17 @@ std::optional<std::size_t> chosenTopic(std::string_view reply) {
   return static_cast<std::size_t>(value - 1);
 }
 
+// The help file from the current folder; when it is not there, the installed copy. When
+// neither opens, the failure goes on to the handler in force.
+void openHelpFile(ShellState& state, std::string_view fileName) {
+  try {
+    openForReading(state.channels, fileName, helpChannel);
+  } catch (const Failure&) {
+    if (state.installedHelp.empty()) throw;
+    openForReading(state.channels, state.installedHelp + "/" + std::string(fileName), helpChannel);
+  }
+}
+
 }  // namespace
 
 // Every way out goes back to the main menu on a cleared screen; a help file that cannot be
@@ -79,7 +90,7 @@ Outcome showHelp(ShellState& state) {
   clearScreen(state.console);
   printLine(state.console, "");
   printLine(state.console, "");
-  openForReading(state.channels, fileName, helpChannel);
+  openHelpFile(state, fileName);
   const Outcome outcome = pageHelpFile(state, fileName);
   selectFailurePath(state, FailurePath::startScreen);
   return outcome;

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 #include "help/HelpTopics.h"
 
 namespace mibo {
@@ -17,10 +17,26 @@ constexpr std::string_view pagePrompt = "Press '^' (shift 6) to stop, any other 
 constexpr std::string_view stopKey = "^";
 constexpr std::string_view unreadableTail = " could not be read.";
 
-// The next line of the help file, or none at its end. Throws Failure when it cannot be read.
-std::optional<std::string> nextHelpLine(ChannelTable& channels) {
+// A help line is read in pieces of at most this many bytes: a line of any length costs no
+// more memory than that.
+constexpr std::size_t linePiece = std::size_t{64} * 1024;
+
+// The next line of the help file, or none at its end: a line too long for one piece is only
+// its first piece here, and `whole` is false. Throws Failure when it cannot be read.
+std::optional<std::string> nextHelpLine(ChannelTable& channels, bool& whole) {
   if (atEnd(channels, helpChannel)) return std::nullopt;
-  return readLine(channels, helpChannel);
+  std::string piece;
+  whole = readLinePiece(channels, helpChannel, piece, linePiece);
+  return piece;
+}
+
+// Shows a help line that begins with `piece`, with the rest of it when it is not `whole`.
+void showHelpLine(Console& console, ChannelTable& channels, std::string piece, bool whole) {
+  while (!whole) {
+    printText(console, piece);
+    whole = readLinePiece(channels, helpChannel, piece, linePiece);
+  }
+  printLine(console, piece);
 }
 
 // The page prompt on row 24 and the key that answers it.
@@ -43,12 +59,14 @@ HelpLineKind helpLineKind(std::string_view line) {
 Outcome pageHelpFile(ShellState& state, std::string_view fileName) {
   Console& console = state.console;
   try {
-    while (const std::optional<std::string> line = nextHelpLine(state.channels)) {
+    bool whole = true;
+    while (const std::optional<std::string> line = nextHelpLine(state.channels, whole)) {
       const HelpLineKind kind = helpLineKind(*line);
       if (kind == HelpLineKind::text) {
-        printLine(console, *line);
+        showHelpLine(console, state.channels, *line, whole);
         continue;
       }
+      if (!whole) skipLine(state.channels, helpChannel);
       if (askAtPageMark(console).text == stopKey) {
         clearScreen(console);
         closeChannels(state.channels, {helpChannel});

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "mibo/handoff.h"
+
 namespace mibo {
 
 // One entry of the help menu: the line shown and the help file paged for it. The file is
@@ -22,6 +24,6 @@ inline constexpr std::array<HelpTopic, 6> helpTopics{{
 }};
 
 // The channel a help file is read from while it is paged.
-inline constexpr int helpChannel = 5;
+using handoff::helpChannel;
 
 }  // namespace mibo

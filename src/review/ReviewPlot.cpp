@@ -1,5 +1,7 @@
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "review/ReviewPlot.h"
+
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "review/ReviewSteps.h"
 #include "setup/ControlFileAnalysis.h"
 

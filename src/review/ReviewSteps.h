@@ -2,12 +2,16 @@
 
 #include <string_view>
 
+#include "mibo/handoff.h"
+#include "review/ReviewOutputFile.h"
+#include "review/ReviewPlot.h"
 #include "session/ShellState.h"
 
 namespace mibo {
 
-// Channel 1 holds the output under review, and the control file for the plotting hand-off.
-inline constexpr int reviewChannel = 1;
+// The control channel holds the output under review, and the control file for the plotting
+// hand-off.
+inline constexpr int reviewChannel = handoff::controlChannel;
 
 // The steps of output review. Review runs before the shell has a failure path of its own,
 // so each step reports its own failures and tells whether review may go on.
@@ -16,16 +20,9 @@ inline constexpr int reviewChannel = 1;
 // takes `defaultLetter`, and only "Y" or "y" is a yes.
 bool askYes(Console& console, std::string_view prompt, std::string_view defaultLetter);
 
-// The message below what the screen shows, then an empty line, "Press any key to
-// continue" and a key; channel 1 is closed.
-void reportReviewFailure(ShellState& state, std::string_view message);
-
-// The output on a cleared screen, 22 file lines at a time. False when it failed (reported).
-bool displayOutput(ShellState& state);
-// Every line of the output to the printer, as one print job. False when it failed (reported).
-bool printOutput(ShellState& state);
-// The control file again and the hand-off to the plotting program; returns only when that
-// failed (reported).
-void plotMeans(ShellState& state);
+// The message below what the screen shows (and `detail` on the next line, indented, when
+// there is one), then an empty line, "Press any key to continue" and a key; the review
+// channel is closed.
+void reportReviewFailure(ShellState& state, std::string_view message, std::string_view detail = {});
 
 }  // namespace mibo

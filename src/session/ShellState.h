@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/Clock.h"
 #include "console/Console.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "handoff/Launcher.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 
@@ -34,7 +34,6 @@ struct Platform {
   Launcher* launcher = nullptr;
   Printer* printer = nullptr;
   Clock* clock = nullptr;
-  SystemCalls* system = nullptr;
 };
 
 // The module-wide values of one run of the shell.
@@ -47,6 +46,8 @@ struct ShellState {
   FailurePath failurePath = FailurePath::startScreen;
   std::string headerText;
   Platform platform;
+  // Where the installed copies of the help files are, for a folder that has none.
+  std::string installedHelp;
 };
 
 // Selecting a handler is one call.

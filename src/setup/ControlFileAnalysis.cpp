@@ -1,10 +1,10 @@
 #include "setup/ControlFileAnalysis.h"
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
-#include "console/SameFile.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "session/HeaderSlices.h"
@@ -12,8 +12,8 @@
 namespace mibo {
 
 namespace {
-constexpr int controlChannel = 1;
-constexpr int outputChannel = 3;
+using handoff::controlChannel;
+using handoff::outputChannel;
 }  // namespace
 
 // Choice 2, printed below the main menu. Anything that fails here goes to the start screen.
@@ -40,7 +40,7 @@ Outcome controlFileAnalysis(ShellState& state) {
   selectFailurePath(state, FailurePath::reportMissingControlFile);
   openForReading(state.channels, state.block.controlName, controlChannel);
   selectFailurePath(state, FailurePath::reportIncompleteControlFile);
-  state.block.outputName = readLine(state.channels, controlChannel);
+  state.block.outputName = readNameLine(state.channels, controlChannel);
   if (state.mainChoice == 2) launchAnalysis(state);
 
   // Creating the output would empty the control file before the analysis reads it.

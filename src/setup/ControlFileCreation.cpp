@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
@@ -15,8 +15,8 @@ namespace mibo {
 
 namespace {
 
-constexpr int newControlFileChannel = 2;
-constexpr int dataStorageChannel = 21;
+using handoff::dataStorageChannel;
+using handoff::newControlFileChannel;
 constexpr std::string_view controlFilePrompt = "     Control File name desired: ";
 
 // The store-data screen: two entries, each followed by an empty line. Everything below 1
@@ -41,14 +41,21 @@ constexpr std::int16_t storeForRegression = 2;
   }
 }
 
+// Whether the number a reply begins with (after its leading blanks) has a minus sign.
+bool startsNegative(std::string_view reply) {
+  const std::size_t first = reply.find_first_not_of(' ');
+  return first != std::string_view::npos && reply[first] == '-';
+}
+
 // A value below 1 (an empty reply and letters included) is taken as 1; a value that does
-// not fit 16 bits is a choice above 1, like any other large number.
+// not fit 16 bits counts by its sign: a negative one is below 1, a positive one a choice
+// above 1, like any other large number.
 std::int16_t storeChoiceOf(std::string_view reply) {
   try {
     const std::int16_t choice = numericReply(reply);
     return choice < storeForVariance ? storeForVariance : choice;
   } catch (const Failure&) {
-    return storeForRegression;
+    return startsNegative(reply) ? storeForVariance : storeForRegression;
   }
 }
 

@@ -1,19 +1,19 @@
 #include "setup/CrosstabHeader.h"
 
-#include "console/Channels.h"
+#include "files/Channels.h"
 #include "setup/DatedTitleLine.h"
 
 namespace mibo {
 
 namespace {
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 }
 
 void writeCrosstabHeader(ShellState& state) {
   writeLine(state.channels, outputChannel,
             "***** Mibo  -  Crosstabulation  ***************************");
   writeLine(state.channels, outputChannel, "");
-  writeDatedTitleLine(state, 50, 55);
+  writeDatedTitleLine(state.channels, *state.platform.clock, state.block.packageTitle, 50, 55);
   writeText(state.channels, outputChannel, "Data File: ");
   writeLine(state.channels, outputChannel, state.block.dataName);
   writeLine(state.channels, outputChannel, "");

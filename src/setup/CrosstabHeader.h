@@ -4,7 +4,7 @@
 
 namespace mibo {
 
-// The six header lines of a crosstabulation output, on channel 3.
+// The six header lines of a crosstabulation output, on the output channel.
 void writeCrosstabHeader(ShellState& state);
 
 }  // namespace mibo

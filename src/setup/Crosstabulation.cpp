@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
-#include "console/SameFile.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "setup/CrosstabHeader.h"
@@ -18,8 +18,8 @@ namespace mibo {
 
 namespace {
 
-constexpr int dataChannel = 2;
-constexpr int outputChannel = 3;
+constexpr int dataChannel = handoff::crosstabDataChannel;
+using handoff::outputChannel;
 
 constexpr std::array<std::string_view, 4> explanation{
     "Data are assumed to form a rectangular matrix where each column",

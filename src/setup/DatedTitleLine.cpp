@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "console/Channels.h"
-#include "console/Clock.h"
+#include "files/Channels.h"
+#include "platform/Clock.h"
 
 namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 
 // The first `count` characters of `text`; a UTF-8 character counts once, as the channel's
 // column does.
@@ -26,14 +26,14 @@ std::string_view leadingCharacters(std::string_view text, std::size_t count) {
 
 }  // namespace
 
-void writeDatedTitleLine(ShellState& state, std::size_t titleWidth, int spaceColumn) {
-  const std::string_view title = state.block.packageTitle;
-  writeText(state.channels, outputChannel, leadingCharacters(title, titleWidth));
-  tabTo(state.channels, outputChannel, spaceColumn);
-  writeText(state.channels, outputChannel, " ");
-  writeText(state.channels, outputChannel, currentDate(*state.platform.clock));
-  writeText(state.channels, outputChannel, " ");
-  writeLine(state.channels, outputChannel, currentTime(*state.platform.clock));
+void writeDatedTitleLine(ChannelTable& channels, Clock& clock, std::string_view title,
+                         std::size_t titleWidth, int spaceColumn) {
+  writeText(channels, outputChannel, leadingCharacters(title, titleWidth));
+  tabTo(channels, outputChannel, spaceColumn);
+  writeText(channels, outputChannel, " ");
+  writeText(channels, outputChannel, currentDate(clock));
+  writeText(channels, outputChannel, " ");
+  writeLine(channels, outputChannel, currentTime(clock));
 }
 
 }  // namespace mibo

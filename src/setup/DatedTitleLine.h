@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
-#include "session/ShellState.h"
+#include "files/Channels.h"
+#include "platform/Clock.h"
 
 namespace mibo {
 
-// One line of an output header on channel 3: the first `titleWidth` characters of
-// `packageTitle` from column 1, a column move to `spaceColumn`, a space, the date, a space
-// and the time, then a line end.
-void writeDatedTitleLine(ShellState& state, std::size_t titleWidth, int spaceColumn);
+// One line of an output header on the output channel: the first `titleWidth` characters of
+// `title` (the package title) from column 1, a column move to `spaceColumn`, a space, the
+// date, a space and the time, then a line end.
+void writeDatedTitleLine(ChannelTable& channels, Clock& clock, std::string_view title,
+                         std::size_t titleWidth, int spaceColumn);
 
 }  // namespace mibo

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 #include "setup/DesignCharacters.h"
 #include "setup/LayoutPicture.h"

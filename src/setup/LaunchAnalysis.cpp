@@ -1,10 +1,13 @@
+#include "setup/LaunchAnalysis.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/BufferedLineWriter.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
 #include "session/HandOff.h"
 #include "setup/ControlFileAnalysis.h"
@@ -13,8 +16,10 @@ namespace mibo {
 
 namespace {
 
-constexpr int controlChannel = 1;
-constexpr int outputChannel = 3;
+using handoff::controlChannel;
+using handoff::outputChannel;
+// The header part is read and copied in pieces of at most this many bytes of a line.
+constexpr std::size_t linePiece = std::size_t{64} * 1024;
 
 struct AnalysisProgram {
   std::int16_t choice;
@@ -42,55 +47,27 @@ bool isEndLine(std::string_view line) {
   return line.substr(0, 3) == "END";
 }
 
-// The copied lines go into the output in pieces of up to 64 KiB instead of one write each
-// (a header part may have a million lines). Whatever was gathered is written before a
-// failure goes on, so that the output keeps every line copied up to it. The console shows
-// each line as it comes.
-class HeaderPartCopy {
- public:
-  explicit HeaderPartCopy(ChannelTable& channels)
-      : channels_(channels),
-        lineByLine_(channels.channels[outputChannel].device == ChannelDevice::console) {}
-
-  void add(std::string_view line) {
-    if (lineByLine_) {
-      writeLine(channels_, outputChannel, line);
-      return;
-    }
-    pending_ += line;
-    pending_ += "\r\n";  // the line end that writeLine gives a file or the printer
-    if (pending_.size() >= pieceSize) flush();
-  }
-
-  void flush() {
-    if (pending_.empty()) return;
-    std::string piece;
-    piece.swap(pending_);
-    writeText(channels_, outputChannel, piece);
-  }
-
- private:
-  static constexpr std::size_t pieceSize = 64 * 1024;
-  ChannelTable& channels_;
-  bool lineByLine_;
-  std::string pending_;
-};
-
 }  // namespace
 
-// Channel 1 stands after line 1. The failure path in force is the caller's.
+// The control channel stands after line 1. The failure path in force is the caller's.
 void launchAnalysis(ShellState& state) {
   const AnalysisProgram& analysis = analysisProgram(state.mainChoice);
-  HeaderPartCopy copy(state.channels);
+  BufferedLineWriter copy(state.channels, outputChannel);
+  bool lineStart = true;  // the next piece begins a line
   for (;;) {
+    bool whole = false;
     try {
-      state.replyText = readLine(state.channels, controlChannel);
+      whole = readLinePiece(state.channels, controlChannel, state.replyText, linePiece);
     } catch (const Failure&) {
       copy.flush();
       throw;
     }
-    if (isEndLine(state.replyText)) break;
-    if (analysis.copiesHeaderPart) copy.add(state.replyText);
+    if (lineStart && isEndLine(state.replyText)) {
+      if (!whole) skipLine(state.channels, controlChannel);
+      break;
+    }
+    if (analysis.copiesHeaderPart) copy.piece(state.replyText, whole);
+    lineStart = whole;
   }
   copy.flush();
   handOff(state, analysis.program);

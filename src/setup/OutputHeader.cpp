@@ -1,7 +1,9 @@
+#include "setup/OutputHeader.h"
+
 #include <initializer_list>
 #include <string_view>
 
-#include "console/Channels.h"
+#include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "setup/DatedTitleLine.h"
 
@@ -9,35 +11,35 @@ namespace mibo {
 
 namespace {
 
-constexpr int outputChannel = 3;
+using handoff::outputChannel;
 constexpr int bannerColumn = 10;
 
 // One banner line from column 10, written in pieces that share the line; the last piece
 // ends it.
-void writeBannerLine(ShellState& state, std::initializer_list<std::string_view> pieces) {
-  tabTo(state.channels, outputChannel, bannerColumn);
+void writeBannerLine(ChannelTable& channels, std::initializer_list<std::string_view> pieces) {
+  tabTo(channels, outputChannel, bannerColumn);
   const std::string_view* last = pieces.end() - 1;
   for (const std::string_view* piece = pieces.begin(); piece != last; ++piece) {
-    writeText(state.channels, outputChannel, *piece);
+    writeText(channels, outputChannel, *piece);
   }
-  writeLine(state.channels, outputChannel, *last);
+  writeLine(channels, outputChannel, *last);
 }
 
 }  // namespace
 
 // Lines 1 to 6 of the analysis output header, for choices 1, 3 and 9.
 void writeOutputHeader(ShellState& state) {
-  writeBannerLine(state,
+  writeBannerLine(state.channels,
                   {"*****    ", "Mibo: Methods for Inquiry by Behavioural Observers    *****"});
   if (state.mainChoice == 1) {
-    writeBannerLine(state, {"*****    Variance/Covariance/Trend  ******"});
+    writeBannerLine(state.channels, {"*****    Variance/Covariance/Trend  ******"});
   } else {
     const std::string_view precision = state.mainChoice == 3 ? "Single" : "Double";
-    writeBannerLine(state,
+    writeBannerLine(state.channels,
                     {"*****  Hierarchical Multiple Regression, ", precision, " precision *****"});
   }
   writeLine(state.channels, outputChannel, "");
-  writeDatedTitleLine(state, 60, 61);
+  writeDatedTitleLine(state.channels, *state.platform.clock, state.block.packageTitle, 60, 61);
   writeLine(state.channels, outputChannel, "");
   writeText(state.channels, outputChannel, "Control File: ");
   writeLine(state.channels, outputChannel, state.block.controlName);

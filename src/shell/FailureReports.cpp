@@ -1,9 +1,10 @@
 #include "shell/FailureReports.h"
 
 #include <string>
+#include <vector>
 
-#include "console/Channels.h"
 #include "console/Console.h"
+#include "files/Channels.h"
 #include "shell/StartScreen.h"
 
 namespace mibo {
@@ -40,10 +41,20 @@ void recoverToMenu(ShellState& state) {
   printLine(state.console, "");
   printLine(state.console, "Press any key to continue");
   state.replyText = waitForKey(state.console).text;
-  // Channels 1 and 3 belong to the analyses. Channels 2, 5 and 21 (a new control file or the
-  // crosstabulation's data file, a help file, a data storage file) are released too, so that
-  // the next attempt of the same action can open them again.
-  closeChannels(state.channels, {1, 3, 2, 5, 21});
+  // The analyses' channels, and those of a new control file or the crosstabulation's data
+  // file, a help file and a data storage file, so that the next attempt of the same action
+  // can open them again.
+  closeChannels(state.channels, handoff::abandonedChannels);
+  selectFailurePath(state, FailurePath::startScreen);
+  clearScreen(state.console);
+}
+
+void abandonAction(ShellState& state) {
+  std::vector<int> open;
+  for (int channel = 1; channel <= highestChannel; ++channel) {
+    if (isOpen(state.channels, channel)) open.push_back(channel);
+  }
+  for (int channel : open) closeChannels(state.channels, {channel});
   selectFailurePath(state, FailurePath::startScreen);
   clearScreen(state.console);
 }

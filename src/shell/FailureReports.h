@@ -16,6 +16,11 @@ void reportFileNotInDirectory(ShellState& state);  // names `replyText`; "That" 
 // the screen cleared. The caller draws the main menu next, without the run-time notice.
 void recoverToMenu(ShellState& state);
 
+// Ctrl+C inside an action: the action is given up as a failure recovery would, without a
+// message or a key: every channel released, `startScreen` in force again, the screen
+// cleared. The caller draws the main menu next.
+void abandonAction(ShellState& state);
+
 // What a Failure leads to, by the failure path in force: the report and the recovery, or for
 // `startScreen` the cleared screen with the run-time notice. The main menu is drawn next.
 void runFailurePath(ShellState& state);

@@ -1,5 +1,7 @@
+#include "shell/ListDirectory.h"
+
 #include "console/Console.h"
-#include "console/DirectoryListing.h"
+#include "shell/FileColumns.h"
 #include "shell/MainMenu.h"
 
 namespace mibo {

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Replies.h"
 #include "handoff/PackagePrograms.h"
 #include "help/Help.h"
@@ -82,7 +82,12 @@ bool takeChoice(ShellState& state) {
 Outcome mainMenu(ShellState& state) {
   Console& console = state.console;
   drawMainMenu(state);
-  state.replyText = readReply(console);
+  try {
+    state.replyText = readReply(console);
+  } catch (const Interrupted&) {
+    state.replyText = "Q";  // Ctrl+C at the main menu ends the shell as Q does
+    printLine(console, "");
+  }
   std::string& letter = state.block.controlName;
   letter = firstLetter(state.replyText);
 

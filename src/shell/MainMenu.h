@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/ShellState.h"
+#include "shell/ListDirectory.h"
 
 namespace mibo {
 
@@ -8,9 +9,6 @@ namespace mibo {
 // it: Q ends the shell, H and D run their actions, a number from 1 to 9 its choice; any
 // other reply asks for the screen to be cleared and the menu drawn again.
 Outcome mainMenu(ShellState& state);
-
-// Action D: asks for a pattern and lists the matching files below the menu.
-Outcome listDirectory(ShellState& state);
 
 // Action Q: the colours back to 7 on 0 (the border stays 11), the screen cleared. Returns
 // the exit status of the run.

@@ -1,7 +1,9 @@
 #include "shell/Shell.h"
 
+#include <new>
+
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "review/Review.h"
 #include "shell/FailureReports.h"
 #include "shell/HeaderText.h"
@@ -14,11 +16,18 @@ namespace {
 // A package program handed back with an output: review it before anything else is shown.
 // Review selects no failure path of its own; should one of its operations fail all the
 // same, the failure is reported by the path it selected (if any) and start-up goes on.
+// Ctrl+C gives review up; start-up goes on to the main menu.
 void reviewHandedBackOutput(ShellState& state) {
   try {
-    reviewOutput(state);
-  } catch (const Failure&) {
-    if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+    try {
+      reviewOutput(state);
+    } catch (const Failure&) {
+      if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+    } catch (const std::bad_alloc&) {
+      if (state.failurePath != FailurePath::startScreen) runFailurePath(state);
+    }
+  } catch (const Interrupted&) {
+    abandonAction(state);
   }
 }
 
@@ -29,6 +38,8 @@ int startUp(ShellState& state) {
   selectFailurePath(state, FailurePath::startScreen);
   if (!state.block.outputName.empty()) return runTopLoop(state, LoopEntry::mainMenu);
   setColours(state.console, 15, 9, 11);
+  // Nothing that a previous program left on row 25 shows beside the notice.
+  clearNoticeRow(state.console);
   return runTopLoop(state, LoopEntry::startScreen);
 }
 

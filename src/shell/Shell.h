@@ -7,7 +7,6 @@ namespace mibo {
 // Exit statuses of a run.
 inline constexpr int exitQuit = 0;        // the user chose Q
 inline constexpr int exitEndOfInput = 1;  // the keyboard went away
-inline constexpr int exitNoTerminal = 2;  // standard input is not a terminal
 
 // One run of the shell: start-up (review first when `outputName` is set), then the main
 // menu until Q or a hand-off. Returns the exit status; a hand-off does not return.

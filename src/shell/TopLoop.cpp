@@ -1,7 +1,9 @@
 #include "shell/TopLoop.h"
 
+#include <new>
+
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "shell/FailureReports.h"
 #include "shell/MainMenu.h"
 #include "shell/StartScreen.h"
@@ -35,8 +37,20 @@ int runLoop(ShellState& state, LoopEntry entry, MenuAction pending) {
   for (;;) {
     Outcome outcome = Outcome::backToMenu;
     try {
-      outcome = runRound(state, entry, pending);
-    } catch (const Failure&) {
+      try {
+        outcome = runRound(state, entry, pending);
+      } catch (const Failure&) {
+        runFailurePath(state);
+        entry = LoopEntry::mainMenu;
+        continue;
+      }
+    } catch (const Interrupted&) {
+      // Ctrl+C inside an action, its failure report included.
+      abandonAction(state);
+      entry = LoopEntry::mainMenu;
+      continue;
+    } catch (const std::bad_alloc&) {
+      // Running out of memory abandons the action as any failure does.
       runFailurePath(state);
       entry = LoopEntry::mainMenu;
       continue;

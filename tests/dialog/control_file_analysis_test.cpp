@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "support/DialogRun.h"
 
@@ -194,6 +194,24 @@ TEST(ControlFileAnalysis, LineTwoEndGivesExactlyTheSixHeaderLines) {
     EXPECT_EQ(channelOf(run.handOff(), 3)->offset, static_cast<long>(output.size()));
     EXPECT_EQ(channelOf(run.handOff(), 1)->offset, 14);
   }
+}
+
+// Title lines longer than the pieces the copy reads them in arrive whole, line ends where
+// they were; an END line that long still ends the header part, and one that only holds
+// "END" further on does not.
+TEST(ControlFileAnalysis, LongTitleLinesAreCopiedWhole) {
+  const std::string longTitle = std::string(65535, 't') + "\r" + std::string(70000, 'u');
+  const std::string notEnd = std::string(65536, 'n') + "END";
+  const std::string longEnd = "END" + std::string(200000, 'e');
+  DialogRun run;
+  run.writeFile("A.CTL", crlfLines({"OUT.TXT", longTitle, notEnd, longEnd, "data"}));
+  ASSERT_EQ(run.run(keysFor(1, "A.CTL")), DialogRun::End::handedOff);
+  const std::vector<std::string> lines = fileLines(run.readFile("OUT.TXT"));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[6], longTitle);
+  EXPECT_EQ(lines[7], notEnd);
+  const auto controlSize = static_cast<long>(run.readFile("A.CTL").size());
+  EXPECT_EQ(channelOf(run.handOff(), 1)->offset, controlSize - 6);  // at "data"
 }
 
 TEST(ControlFileAnalysis, ControlFileWithLfLineEndsIsReadToTheLineAfterEnd) {
@@ -388,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::nullopt,
                                    false,
                                    {"AVGCHART.EXE"}}),
-    [](const testing::TestParamInfo<IncompleteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<IncompleteCase>& caseInfo) { return caseInfo.param.name; });
 
 // An output target that names the control file itself would empty it before it is read.
 class ControlFileSelfOutputTest : public testing::TestWithParam<std::string> {};

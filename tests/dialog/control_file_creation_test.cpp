@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogRun.h"
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 namespace mibo::test {
 namespace {
@@ -109,6 +109,35 @@ TEST(CreateControlFile, AProgramThatCannotStartIsReportedAsAnInvalidName) {
   EXPECT_FALSE(isOpen(run.state.channels, 2));
 }
 
+TEST(CreateControlFile, BlanksAroundTheNameAreNotPartOfIt) {
+  struct Case {
+    std::string typed;
+    std::string created;  // empty: not a valid file name
+  };
+  for (const Case& c : {Case{"   ", ""}, Case{" ", ""}, Case{"  NEW.CTL  ", "NEW.CTL"},
+                        Case{"C: NEW.CTL", "NEW.CTL"}, Case{"New File.ctl ", "New File.ctl"}}) {
+    SCOPED_TRACE("[" + c.typed + "]");
+    DialogRun run;
+    const std::set<std::string> before = filesIn(run.folder);
+    run.run("6\r" + c.typed + "\r");
+    if (c.created.empty()) {
+      const int prompt = rowStartingWith(run, controlFilePrompt);
+      ASSERT_GT(prompt, 0);
+      EXPECT_EQ(rowsFrom(run, prompt + 1, 4), invalidNameReport);
+      EXPECT_EQ(filesIn(run.folder), before);
+      EXPECT_FALSE(run.handedOff());
+      continue;
+    }
+    ASSERT_TRUE(run.handedOff());
+    // The block keeps the reply as typed; the file has the name without the blanks.
+    EXPECT_EQ(run.handOff().block.controlName, c.typed);
+    EXPECT_EQ(run.handOff().channels, (std::vector<ChannelRecord>{{2, c.created, true, 0}}));
+    std::set<std::string> after = before;
+    after.insert(c.created);
+    EXPECT_EQ(filesIn(run.folder), after);
+  }
+}
+
 // Choice 7 -------------------------------------------------------------------------------
 
 struct StoreChoiceCase {
@@ -150,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreChoiceCase{"2", false}, StoreChoiceCase{"3", false},
                     StoreChoiceCase{"17", false}, StoreChoiceCase{"1.6", false},
                     StoreChoiceCase{"1234567890123456789012345678901234567890", false},
-                    StoreChoiceCase{"-99999", false}));
+                    StoreChoiceCase{"-99999", true}, StoreChoiceCase{"  -40000", true},
+                    StoreChoiceCase{"-1234567890123456789012345678901234567890", true}));
 
 TEST(StoreData, ScreenHasTwoEntriesAndThePromptWithoutHeader) {
   DialogRun run;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/launch_helpers.h"
+#include "files/Channels.h"
 #include "setup/CrosstabHeader.h"
 #include "support/DialogRun.h"
 
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"MissingDataFile", "T.OUT", "NONE.DAT"},
                     FailureCase{"OutputCannotBeCreated", "NODIR/T.OUT", "D.DAT"},
                     FailureCase{"ProgramCannotStart", "T.OUT", "D.DAT", true, {"CONTING.EXE"}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(Crosstabulation, MissingDataFileLeavesTheOutputWithItsHeader) {
   DialogRun run;

@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "DUMMY.CTL", true, "", true},
                     DemoCase{"choice 9 with REGR.CTL", "9\rREGR.CTL\r", "REGR8.EXE", "REGR.CTL",
                              true, "", true}),
-    [](const testing::TestParamInfo<DemoCase>& info) {
+    [](const testing::TestParamInfo<DemoCase>& caseInfo) {
       std::string name;
-      for (char ch : info.param.label) {
+      for (char ch : caseInfo.param.label) {
         if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
       }
       return name;

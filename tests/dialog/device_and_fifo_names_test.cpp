@@ -1,8 +1,10 @@
 // Names that denote something other than a file, typed where a file is read: the shell
 // reports the file as missing at once instead of waiting on it or reading without end.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -44,6 +46,21 @@ TEST(SpecialFiles, AFifoThatNothingReadsIsNotAValidNewControlFile) {
   EXPECT_TRUE(
       showsRows(run, {"    That is not a valid file name.", "", "Press any key to continue"}));
   EXPECT_FALSE(run.handedOff());
+}
+
+// A FIFO whose reader stops taking lines would hold the shell up for ever: it is no place
+// to write to, even while something reads it.
+TEST(SpecialFiles, AFifoWithAReaderIsNotAValidNewControlFile) {
+  DialogRun run;
+  const std::string fifo = (run.folder / "PIPE.CTL").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  run.run("6\rPIPE.CTL\r");
+  EXPECT_TRUE(
+      showsRows(run, {"    That is not a valid file name.", "", "Press any key to continue"}));
+  EXPECT_FALSE(run.handedOff());
+  ::close(reader);
 }
 
 }  // namespace

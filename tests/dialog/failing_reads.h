@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/SystemCalls.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo::test {
 

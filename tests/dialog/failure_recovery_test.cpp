@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
+#include "files/Channels.h"
 #include "menu_screens.h"
 #include "shell/FailureReports.h"
 #include "shell/HeaderText.h"

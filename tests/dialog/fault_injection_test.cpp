@@ -24,18 +24,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
-#include "console/Printer.h"
-#include "console/SystemCalls.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/menu_probes.h"
 #include "dialog/process_probes.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "handoff/ExecLauncher.h"
 #include "handoff/HandOffBlock.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/Printer.h"
+#include "platform/SystemCalls.h"
 #include "shell/StartScreen.h"
 #include "support/DialogRun.h"
 
@@ -124,11 +124,11 @@ class FaultySystemCalls : public SystemCalls {
     exec = record;
     throw HandedOff{};
   }
-  pid_t spawn(const char*, char* const[], int stdinFd) override {
+  pid_t spawn(const char*, char* const[], int stdinFd, int errorFd) override {
     if (fails("spawn", "printer")) return -1;
     char program[] = "cat";
     char* argv[] = {program, nullptr};
-    return SystemCalls::spawn("cat", argv, stdinFd);
+    return SystemCalls::spawn("cat", argv, stdinFd, errorFd);
   }
   pid_t waitpid(pid_t pid, int* status, int options) override {
     const bool failing = fails("waitpid", "printer");
@@ -335,7 +335,6 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
     run.state.console.keyboard = &keyboard;
     run.state.console.display = &trace;
     run.state.channels.system = &system;
-    run.state.platform.system = &system;
     run.state.platform.launcher = &launcher;
     run.state.platform.printer = printer.get();
 
@@ -374,7 +373,7 @@ RunResult runScenario(const Scenario& scenario, long failAt) {
       for (int fd : result.descriptorsAfter) {
         if (result.descriptorsBefore.count(fd) == 0) ::close(fd);
       }
-      for (pid_t printer : printers) ::waitpid(printer, nullptr, 0);
+      for (pid_t printerPid : printers) ::waitpid(printerPid, nullptr, 0);
     }
   }
   return result;
@@ -441,10 +440,6 @@ std::string describe(const CallRecord& call) {
 class ProgramsOnPath {
  public:
   ProgramsOnPath() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "mibo-programs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    folder_ = pattern;
     for (std::string_view program :
          {aovcalcProgram, avgchartProgram, scatterProgram, regr4Program, regr8Program,
           indvarsProgram, contingProgram, miscstatProgram, prepareProgram, entryProgram}) {
@@ -462,14 +457,13 @@ class ProgramsOnPath {
     } else {
       ::unsetenv("PATH");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   ProgramsOnPath(const ProgramsOnPath&) = delete;
   ProgramsOnPath& operator=(const ProgramsOnPath&) = delete;
 
  private:
-  std::filesystem::path folder_;
+  TemporaryFolder programs_{"mibo-programs"};
+  std::filesystem::path folder_ = programs_.path;
   std::optional<std::string> previous_;
 };
 
@@ -503,7 +497,11 @@ void walkFaults(const Scenario& scenario) {
       ++harmless;
       continue;
     }
-    ASSERT_TRUE(result.menuReached) << result.screen;
+    // Review goes on to its plotting question after a failed display or printing: a fault
+    // there may still end in the hand-off, after its report.
+    const bool wentOnAfterReport =
+        result.exec.has_value() && scenario.ending == Ending::handOff && !result.lastReport.empty();
+    ASSERT_TRUE(result.menuReached || wentOnAfterReport) << result.screen;
     const Report report = scenario.report(call);
     if (report) {
       EXPECT_TRUE(reported(result, *report)) << result.screen;
@@ -592,9 +590,9 @@ TEST_P(FaultInjection, EveryCallOnThePathFailsInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, FaultInjection,
                          testing::Range<std::size_t>(0, scenarios().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
+                         [](const testing::TestParamInfo<std::size_t>& caseInfo) {
                            std::string name;
-                           for (char c : scenarios()[info.param].name) {
+                           for (char c : scenarios()[caseInfo.param].name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

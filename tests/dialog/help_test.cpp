@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
 #include "dialog/failing_reads.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "help/HelpTopics.h"
 #include "support/DialogRun.h"
 
@@ -131,6 +132,29 @@ TEST(HelpFile, AMissingFileIsReportedByNameThenTheMainMenuFollowsAKey) {
     EXPECT_TRUE(showsMainMenu(run));
     EXPECT_FALSE(isOpen(run.state.channels, helpChannel));
     EXPECT_EQ(run.state.failurePath, FailurePath::startScreen);
+  }
+}
+
+TEST(HelpFile, WithoutOneInTheFolderTheInstalledCopyIsRead) {
+  const std::vector<std::string> rows = {"", "", "installed first line"};
+  struct Case {
+    bool inFolder;
+    bool installed;
+    std::vector<std::string> shown;
+  };
+  const std::vector<std::string> notThere = {
+      "", "", "     AOVHELP.HLP is not in the current directory.", "", "Press any key to continue"};
+  for (const Case& c : {Case{false, true, rows}, Case{true, true, {"", "", "folder first line"}},
+                        Case{false, false, notThere}}) {
+    SCOPED_TRACE(std::to_string(c.inFolder) + std::to_string(c.installed));
+    HelpRun run;
+    std::filesystem::create_directories(run.folder / "share/help");
+    run.state.installedHelp = (run.folder / "share/help").string();
+    if (c.installed)
+      run.writeFile("share/help/AOVHELP.HLP", crlfLines({"installed first line", "%%%%%"}));
+    if (c.inFolder) run.writeFile("AOVHELP.HLP", crlfLines({"folder first line", "%%%%%"}));
+    run.run("H\r1\r");
+    EXPECT_TRUE(showsRows(run, c.shown)) << run.screenText();
   }
 }
 

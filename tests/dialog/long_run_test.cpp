@@ -14,14 +14,23 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/menu_probes.h"
 #include "dialog/process_probes.h"
+#include "files/Channels.h"
 #include "support/DialogRun.h"
 
+// AddressSanitizer, as GCC and clang each tell it.
 #if defined(__SANITIZE_ADDRESS__)
+#define MIBO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIBO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(MIBO_ADDRESS_SANITIZER)
 // From the sanitizer's runtime: the bytes the program has allocated and not freed.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -29,7 +38,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace mibo::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MIBO_ADDRESS_SANITIZER)
 constexpr long roundTrips = 10'000;
 // Under the sanitizer freed memory is held in quarantine, so the resident set says nothing;
 // the bytes still allocated do.

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Channels.h"
 #include "console/Console.h"
 #include "dialog/failing_reads.h"
 #include "dialog/launch_helpers.h"
 #include "dialog/screen_trace.h"
+#include "files/Channels.h"
 #include "handoff/HandOffBlock.h"
 #include "support/DialogRun.h"
 
@@ -73,6 +73,49 @@ TEST(ReviewDisplay, PausesAfterEvery22FileLines) {
     EXPECT_EQ(run.asked(), printQuestion);
     EXPECT_FALSE(isOpen(run.state.channels, 1));
   }
+}
+
+// A line of three screenfuls (22 rows of 80 characters each): 3519 letters, a two-byte
+// character across the second screenful's end, then 79 more letters.
+const std::string longLine = std::string(3519, 'a') + "\xC3\xA9" + std::string(79, 'z');
+
+// A line counts once among the 22 lines of a screenful; the pause comes inside it after
+// each screenful of it too.
+TEST(ReviewDisplay, ALongLinePausesAfterEachScreenfulOfIt) {
+  ReviewRun run;
+  std::vector<std::string> lines = numberedLines(21);
+  lines.insert(lines.begin(), longLine);
+  run.writeFile("ANOVA.OUT", crlfLines(lines));
+  run.run("\rxxx");
+  EXPECT_EQ(run.trace.count(pauseText), 3);
+  EXPECT_EQ(run.trace.count(std::string(80, 'a')), 43);
+  EXPECT_EQ(run.trace.count("\xC3\xA9" + std::string(79, 'z')), 1);  // the character whole
+  EXPECT_EQ(run.trace.count(numbered(21)), 1);
+  EXPECT_EQ(run.asked(), printQuestion);
+}
+
+TEST(ReviewDisplay, ACaretInsideALongLineStopsTheDisplay) {
+  ReviewRun run;
+  run.writeFile("ANOVA.OUT", crlfLines({longLine, "after the long line"}));
+  run.run("\rx^");
+  EXPECT_EQ(run.trace.count(pauseText), 2);
+  EXPECT_EQ(run.trace.count("\xC3\xA9" + std::string(79, 'z')), 0);
+  EXPECT_EQ(run.trace.count("after the long line"), 0);
+  EXPECT_EQ(run.asked(), printQuestion);
+  EXPECT_FALSE(isOpen(run.state.channels, 1));
+}
+
+// Longer than the pieces that printing reads.
+const std::string printedLine = std::string(200000, 'p') + "\r" + std::string(70000, 'q');
+
+TEST(ReviewPrint, ALongLineIsPrintedWhole) {
+  ReviewRun run;
+  const std::vector<std::string> lines{printedLine, "short", printedLine};
+  run.writeFile("ANOVA.OUT", crlfLines(lines) + printedLine);  // the last without a line end
+  run.run("n\ry\r");
+  EXPECT_EQ(
+      run.printer.jobs,
+      (std::vector<std::vector<std::string>>{{printedLine, "short", printedLine, printedLine}}));
 }
 
 TEST(ReviewDisplay, TheScreenfulAndThePrintingQuestionBelowIt) {
@@ -228,7 +271,9 @@ TEST(ReviewQuestions, TheQuestionsFollowEachOtherAfterOneEmptyLine) {
 }
 
 TEST(ReviewDevices, ADeviceOutputIsNeitherShownNorPrinted) {
-  for (const std::string name : {"LPT1:", "C:OUT.LST", "prn:", "A:"}) {
+  // Names with a colon, and the names that the channels open as devices.
+  for (const std::string name :
+       {"LPT1:", "C:OUT.LST", "prn:", "A:", "PRN", "LPT1", "lpt3", "NUL", "con", " NUL "}) {
     SCOPED_TRACE(name);
     {
       ReviewRun run(name);
@@ -308,6 +353,16 @@ TEST(ReviewPrinting, EveryLineGoesToThePrinterAsOneJob) {
   EXPECT_FALSE(isOpen(run.state.channels, 1));
 }
 
+TEST(ReviewFailures, AFailedDisplayStillPlotsTheMeans) {
+  ReviewRun run("MISSING.OUT");
+  run.plottable();
+  run.writeFile("ANOVA.CTL", controlFile);
+  run.run("\rx\r");
+  ASSERT_TRUE(run.handedOff());
+  EXPECT_EQ(run.handOff().program, "AVGCHART.EXE");
+  EXPECT_EQ(run.handOff().block.outputName, "MISSING.OUT");
+}
+
 // A failure of review: its message below what the screen shows, then a key, then the main
 // menu, with nothing left open.
 struct FailureCase {
@@ -340,6 +395,15 @@ TEST(ReviewFailures, AreReportedThenTheMainMenuFollowsAKey) {
        [&](ReviewRun& run) {
          run.writeFile("ANOVA.OUT", outputLines);
          run.printer.failing = true;
+       }},
+      {"a printer that fails and says why",
+       "n\ry\r",
+       {std::string(printQuestion) + " y", "", "     The printer could not print the output.",
+        "     lp: The printer or class does not exist.", "", std::string(anyKey)},
+       [&](ReviewRun& run) {
+         run.writeFile("ANOVA.OUT", outputLines);
+         run.printer.failing = true;
+         run.printer.saying = "lp: The printer or class does not exist.";
        }},
       {"a missing control file",
        "n\rn\r\r",
@@ -381,17 +445,32 @@ TEST(ReviewFailures, AreReportedThenTheMainMenuFollowsAKey) {
       EXPECT_EQ(run.asked(), "");
       EXPECT_FALSE(run.handedOff());
     }
+    // After a failed display or printing, review goes on to the plotting question, which
+    // needs only the control file; a failed plot ends review.
+    const bool plotFailed = c.keys == "n\rn\r\r";
+    {
+      ReviewRun run;
+      run.plottable();
+      run.state.channels.system = &failing;
+      c.prepare(run);
+      run.run(c.keys + "x");
+      if (!plotFailed) {
+        EXPECT_EQ(run.asked(), plotQuestion);
+        EXPECT_EQ(run.trace.count(printQuestion), c.keys == "\r" ? 0 : 1);
+        EXPECT_FALSE(isOpen(run.state.channels, 1));
+        EXPECT_FALSE(run.printer.jobOpen);
+      }
+    }
     ReviewRun run;
     run.plottable();
     run.state.channels.system = &failing;
     c.prepare(run);
-    run.run(c.keys + "x");
+    run.run(c.keys + "x" + (plotFailed ? "" : "n\r"));
     EXPECT_TRUE(showsMainMenu(run));
     EXPECT_FALSE(run.handedOff());
     EXPECT_FALSE(isOpen(run.state.channels, 1));
     EXPECT_FALSE(run.printer.jobOpen);
-    // Review ends there: no further question is asked.
-    EXPECT_EQ(run.trace.count(plotQuestion), c.keys == "n\rn\r\r" ? 1 : 0);
+    EXPECT_EQ(run.trace.count(plotQuestion), 1);
   }
 }
 

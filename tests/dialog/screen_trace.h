@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "console/Display.h"
-#include "console/Utf8.h"
 
 namespace mibo::test {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "DialogRun.h"
-#include "console/SystemCalls.h"
 #include "kit/Session.h"
 #include "kit/WatchedKeyboard.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo::test {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "KitSession.h"
-#include "console/Failure.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
 #include "kit/FileError.h"
 #include "kit/Output.h"
 #include "kit/Prompts.h"
-#include "unit/ScratchFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -62,7 +62,7 @@ TEST(KitEnding, HowTheProgramEndedDecidesWhatIsLeftInTheOutputAndWhatIsToReview)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
+    WorkingFolder folder;
     KitSession run(c.keys);
     run.session.block.outputName = "OLD.OUT";
     EXPECT_EQ(kit::runReported(run.session, c.part), c.ending);
@@ -73,7 +73,7 @@ TEST(KitEnding, HowTheProgramEndedDecidesWhatIsLeftInTheOutputAndWhatIsToReview)
 }
 
 TEST(KitEnding, HandedBackWithTheSlotsAsLeftAndTheScreensColoursAndCursor) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   KitSession run;
   run.session.block = package::Block{"5", "SURVEY.DAT", "OLD.OUT", "r", "Title", std::nullopt};
   const auto part = [](kit::Session& session) {

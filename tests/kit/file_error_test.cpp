@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "KitSession.h"
+#include "TemporaryFolder.h"
 #include "kit/Output.h"
 #include "kit/WatchedKeyboard.h"
-#include "unit/ScratchFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -46,7 +46,7 @@ TEST(KitFileError, PlainWordsWithTheFileLineAndColumnInLinesThatFit) {
 }
 
 TEST(KitFileError, ToldOnTheScreenThenAKeyAndAtTheEndOfTheOutput) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   KitSession run("z");
   kit::Session& session = run.session;
   ASSERT_TRUE(kit::openOutput(session, "sums.out"));

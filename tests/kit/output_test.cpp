@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KitSession.h"
-#include "unit/ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -20,7 +20,7 @@ TEST(KitOutput, OpenedByATypedNameAFileIsToReviewADeviceIsNot) {
   };
   for (const Case c : {Case{"report.out", true}, Case{"NUL", false}, Case{"nul:", false}}) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
+    WorkingFolder folder;
     KitSession run;
     ASSERT_TRUE(kit::openOutput(run.session, c.name));
     kit::outputLine(run.session, "line");
@@ -35,7 +35,7 @@ TEST(KitOutput, OpenedByATypedNameAFileIsToReviewADeviceIsNot) {
 }
 
 TEST(KitOutput, TheDataFileOrANameThatCannotBeWrittenIsAskedAgain) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   folder.write("data.txt", "1\r\n2\r\n");
   KitSession run("DATA.TXT\rno/such/folder/x\r\rsums.out\r");
   kit::askOutput(run.session, "     Output file/device: ", "data.txt");
@@ -54,7 +54,7 @@ void handOn(int fd, int target) {
 }
 
 TEST(KitOutput, ChannelsTheShellLeftGoOnWhereTheyStand) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   folder.write("ANOVA.CTL", "OUT\r\nEND\r\n12\r\n14\r\n");
   folder.write("ANOVA.OUT", "header\r\n");
   const int control = ::open("ANOVA.CTL", O_RDONLY);

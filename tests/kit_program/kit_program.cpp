@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/Channels.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "kit/FileError.h"
 #include "kit/Frame.h"
 #include "kit/Output.h"

@@ -92,6 +92,17 @@ TEST(ControlSection, StopsAtDataWithoutANameWhereTheRowsFollow) {
   EXPECT_EQ(source.lineNumber(), 12);
 }
 
+TEST(ControlSection, ConstantNoAsksForARegressionThroughTheOrigin) {
+  for (const auto& [text, constant] : std::vector<std::pair<std::string, bool>>{
+           {"", true}, {"constant no\n", false}, {"CONSTANT Yes\n", true}}) {
+    StringLineSource source("ANALYSIS REGRESSION\nVARIABLES 2\nDEPENDENT 1\nSTEP 2\n" + text +
+                            "DATA d\n");
+    SectionReading reading = readControlSection(source);
+    ASSERT_THAT(reading.problems, ElementsAre()) << text;
+    EXPECT_EQ(reading.section.constant, constant) << text;
+  }
+}
+
 TEST(ControlSection, ReadsADummySectionWithNamesHoldingBlanks) {
   StringLineSource source(
       "ANALYSIS DUMMY\n"
@@ -128,6 +139,17 @@ TEST(ControlSection, NamesEachProblemWithItsLineAndColumn) {
   const std::vector<BadSection> cases = {
       {"", {"1:0: the analysis section is empty: it must begin with ANALYSIS"}},
       {"* only a comment\n\n", {"1:0: the analysis section is empty: it must begin with ANALYSIS"}},
+      {"1 2 3\n4 5 6\n\n-7 8 9\n",
+       {"1:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name",
+        "1:1: the analysis section must begin with ANALYSIS"}},
+      {"FROB\n2 3\nDESIGN GS\n4 5\n",
+       {"1:1: \"FROB\" is not a keyword of the analysis section",
+        "2:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name",
+        "3:1: the analysis section must begin with ANALYSIS",
+        "4:1: a row of numbers where a statement belongs: data rows follow a DATA line without "
+        "a name"}},
       {"DESIGN GS\nANALYSIS ANOVA\n",
        {"1:1: the analysis section must begin with ANALYSIS",
         "2:1: ANALYSIS must be the first statement"}},
@@ -174,6 +196,11 @@ TEST(ControlSection, NamesEachProblemWithItsLineAndColumn) {
         "4:14: column 2 is given twice in this step",
         "5:8: column 2 was entered at the step on line 4"}},
       {regression + "DATA d\nSTEP 1\n", {"6:6: column 1 is the dependent variable"}},
+      {regression + "DATA d\nCONSTANT maybe\n",
+       {"6:10: CONSTANT takes YES or NO: whether the model has a constant"}},
+      {regression + "DATA d\nCONSTANT NO\nCONSTANT YES\n",
+       {"7:1: CONSTANT is given twice (first on line 6)"}},
+      {dummy + "WRITE e\nCONSTANT NO\n", {"6:1: CONSTANT does not belong to ANALYSIS DUMMY"}},
       {anova + "MISSING 1 5 3\n", {"5:11: the lowest valid value 5 is above the highest 3"}},
       {anova + "MISSING 1 low 1e999\n",
        {"5:11: \"low\" is not a number", "5:15: \"1e999\" is beyond the range of numbers"}},

@@ -109,7 +109,8 @@ TEST(ReferenceFixture, EveryKeptFixtureReadsAndHasItsData) {
       EXPECT_TRUE(fs::exists(data));
     }
   }
-  EXPECT_EQ(areas, (std::set<std::string>{"aovcalc", "conting", "indvars", "miscstat", "regr"}));
+  EXPECT_EQ(areas, (std::set<std::string>{"aovcalc", "conting", "indvars", "miscstat", "regr",
+                                          "scatter"}));
 }
 
 // Every control file names a data file that is there, beside it.

@@ -330,3 +330,10 @@ aovCase("gswcov", "GSW", c(2, 4, 3), covariates = 2, names = c("score", "base", 
 aovCase("gswparts", "GSW", c(3, 4, 5), trend = "W",
         contrasts = list(G = c(2, -1, -1), G = c(0, 1, -1)),
         title = "Contrasts on three groups and trend over five sessions")
+
+# Covariates in a design with several within strata, and trend parts after a covariate: a
+# covariate measured at every occasion is fitted first in each stratum where it varies.
+aovCase("gswzcov", "GSWZ", c(2, 3, 3, 2), covariates = 1, makeExtra = covariate(1),
+        title = "Two crossed within factors and a covariate measured at every occasion")
+aovCase("trendwcov", "GSW", c(3, 4, 5), covariates = 1, trend = "W", makeExtra = covariate(1),
+        title = "Trend of a five-level within factor after a covariate")

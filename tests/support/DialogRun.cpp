@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/Channels.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 #include "console/Screen.h"
-#include "console/SystemCalls.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 #include "shell/Shell.h"
 
 namespace mibo::test {
@@ -77,6 +77,10 @@ Key functionKey() {
   return Key{"", "\x1bOP"};
 }
 
+void ScriptedKeyboard::type(std::string_view text) {
+  for (Key& key : keysOf(text)) keys.push_back(std::move(key));
+}
+
 std::optional<Key> ScriptedKeyboard::pollKey() {
   if (keys.empty()) return std::nullopt;
   Key key = keys.front();
@@ -127,12 +131,23 @@ void RecordingPrinter::line(std::string_view text) {
     jobs.emplace_back();
     jobOpen = true;
   }
-  jobs.back().emplace_back(text);
+  if (lineOpen) {
+    jobs.back().back() += text;
+  } else {
+    jobs.back().emplace_back(text);
+  }
+  lineOpen = false;
+}
+
+void RecordingPrinter::part(std::string_view text) {
+  line(text);
+  lineOpen = true;
 }
 
 void RecordingPrinter::endJob() {
   const bool wasOpen = jobOpen;
   jobOpen = false;
+  lineOpen = false;
   if (failing && wasOpen) throw Failure("the printer fails");
 }
 
@@ -143,16 +158,6 @@ std::vector<std::string> RecordingPrinter::allLines() const {
 }
 
 DialogRun::DialogRun() {
-  std::error_code error;
-  const std::filesystem::path oldFolder = std::filesystem::current_path(error);
-  if (error) throw std::runtime_error("no current folder");
-  std::string pattern = (std::filesystem::temp_directory_path() / "mibo-dialog-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-  folder = std::filesystem::weakly_canonical(pattern);
-  std::filesystem::current_path(folder);
-  oldFolder_ = oldFolder;
-
   state.console.keyboard = &keyboard;
   state.console.display = nullptr;
   state.channels.system = &realSystemCalls();
@@ -160,7 +165,6 @@ DialogRun::DialogRun() {
   state.platform.launcher = &launcher;
   state.platform.printer = &printer;
   state.platform.clock = &clock;
-  state.platform.system = &realSystemCalls();
 }
 
 DialogRun::~DialogRun() {
@@ -171,9 +175,6 @@ DialogRun::~DialogRun() {
     if (channel.printerPid > 0) ::waitpid(channel.printerPid, nullptr, 0);
     channel = Channel{};
   }
-  std::error_code error;
-  std::filesystem::current_path(oldFolder_, error);
-  std::filesystem::remove_all(folder, error);
 }
 
 void DialogRun::writeFile(std::string_view name, std::string_view content) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TemporaryFolder.h"
 #include "console/Keyboard.h"
 #include "session/ShellState.h"
 
@@ -23,6 +24,8 @@ class ScriptedKeyboard : public Keyboard {
  public:
   std::deque<Key> keys;
   std::size_t keysRead = 0;
+  void type(std::string_view text);  // one key per character, as keysOf gives them
+  void press(Key key) { keys.push_back(std::move(key)); }
   std::optional<Key> pollKey() override;
   Key waitKey() override;
 };
@@ -60,7 +63,11 @@ class RecordingPrinter : public Printer {
   std::vector<std::vector<std::string>> jobs;
   bool jobOpen = false;
   bool failing = false;
+  bool lineOpen = false;  // a part was sent: the next part or line continues it
+  std::string saying;     // what the printer says about a failure
+  std::string complaint() const override { return saying; }
   void line(std::string_view text) override;
+  void part(std::string_view text) override;
   void endJob() override;
   std::vector<std::string> allLines() const;
 };
@@ -75,6 +82,8 @@ class FixedClock : public Clock {
 // The whole shell on a scripted keyboard, the recording launcher and printer and the fixed
 // clock, in a fresh temporary folder that is the working directory for the test's life.
 class DialogRun {
+  WorkingFolder workspace_{"mibo-dialog"};  // first made, last removed
+
  public:
   DialogRun();
   ~DialogRun();
@@ -87,7 +96,7 @@ class DialogRun {
   FixedClock clock;
   ShellState state;  // wired to the above; a test may preset the block before run()
 
-  std::filesystem::path folder;
+  std::filesystem::path folder = workspace_.path;
   void writeFile(std::string_view name, std::string_view content) const;
   std::string readFile(std::string_view name) const;
   bool exists(std::string_view name) const;
@@ -106,9 +115,6 @@ class DialogRun {
   std::string row(int n) const;  // the 80 characters of row n
   std::string rowTrimmed(int n) const;
   std::string screenText() const;  // rows 1-25 trimmed at the right, joined by "\n"
-
- private:
-  std::filesystem::path oldFolder_;  // the working directory before the run's folder
 };
 
 }  // namespace mibo::test

@@ -52,11 +52,21 @@ TerminalHarness::TerminalHarness(const TerminalOptions& options) {
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
-                                [&](const auto& v) { return v.first == name; });
+    bool replaced =
+        std::any_of(options.environment.begin(), options.environment.end(),
+                    [&](const auto& v) { return v.first == name; }) ||
+        std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end() ||
+        name == "TERM";
     if (!replaced) envStrings.emplace_back(entry);
   }
   for (const auto& [name, value] : options.environment) envStrings.push_back(name + "=" + value);
+  // The emulator is an xterm-like terminal, and says so as a terminal does, unless the test
+  // sets TERM itself.
+  const bool termChosen =
+      std::any_of(options.environment.begin(), options.environment.end(),
+                  [](const auto& v) { return v.first == "TERM"; }) ||
+      std::find(options.unset.begin(), options.unset.end(), "TERM") != options.unset.end();
+  if (!termChosen) envStrings.emplace_back("TERM=xterm");
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -93,6 +103,10 @@ TerminalHarness::TerminalHarness(const TerminalOptions& options) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD}) ::signal(s, SIG_DFL);
+    for (const auto& [resource, bytes] : options.limits) {
+      const rlimit limit{bytes, bytes};
+      if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(126);
+    }
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -36,9 +37,13 @@ struct TerminalOptions {
   std::filesystem::path workingDirectory;  // empty: the test's own
   // Set (or replace) in the environment the program gets, e.g. {"PATH", dir + ":" + old}.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Left out of the environment the program gets (TERM is "xterm" unless set or left out).
+  std::vector<std::string> unset;
   // Descriptors handed to the program: {descriptor here, number it gets there}. No other
   // descriptor above 2 reaches the program.
   std::vector<std::pair<int, int>> inheritedFds;
+  // Resource limits set in the program's process before it starts: {RLIMIT_..., bytes}.
+  std::vector<std::pair<int, rlim_t>> limits;
 };
 
 // Options that start `program` with `arguments`, everything else as by default. (Fields

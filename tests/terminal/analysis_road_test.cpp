@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -39,9 +39,9 @@ std::string numbered(const char* text, int i) {
 
 // A workspace with a control file whose output takes two screenfuls, and an `lp` that keeps
 // what it is given in the file "printed".
-class RoadFolder : public TestFolder {
+class RoadFolder : public TemporaryFolder {
  public:
-  RoadFolder() : TestFolder("mibo-road") {
+  RoadFolder() : TemporaryFolder("mibo-road") {
     fs::create_directory(path / "work");
     fs::create_directory(path / "printer");
     std::string control = "ANOVA.OUT\r\n";

@@ -10,17 +10,17 @@
 #include <iterator>
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ExampleFolder : public TestFolder {
+class ExampleFolder : public TemporaryFolder {
  public:
-  ExampleFolder() : TestFolder("mibo-example") {
+  ExampleFolder() : TemporaryFolder("mibo-example") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_SOURCE_DIR "/docs/examples/package_program.py", path / "AOVCALC.EXE");
     fs::permissions(path / "AOVCALC.EXE", fs::perms::owner_all, fs::perm_options::add);

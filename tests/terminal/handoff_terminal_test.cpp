@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view mainPrompt = "     Choice: 1//";
 
-class Folder : public TestFolder {
+class Folder : public TemporaryFolder {
  public:
-  Folder() : TestFolder("mibo-handoff") {}
+  Folder() : TemporaryFolder("mibo-handoff") {}
 };
 
 // The row that holds the main menu's prompt, with nothing typed behind it.
@@ -63,7 +63,7 @@ TEST(HandOffOnTerminal, ChoiceFiveExecsTheProgramWhichHandsBackToANewMibo) {
   EXPECT_EQ(run.waitForExit(), 0);
 }
 
-TEST(HandOffOnTerminal, MissingProgramEndsAtTheMainMenu) {
+TEST(HandOffOnTerminal, MissingProgramIsToldAndEndsAtTheMainMenu) {
   Folder folder;
   fs::copy_file(MIBO_BIN_DIR "/mibo", folder.path / "mibo");
   TerminalOptions options = programOn((folder.path / "mibo").string());
@@ -74,6 +74,11 @@ TEST(HandOffOnTerminal, MissingProgramEndsAtTheMainMenu) {
 
   run.type("5");
   run.type(enterKey);
+  ASSERT_TRUE(
+      run.waitForText("     MISCSTAT.EXE was not found beside mibo, in ../libexec/mibo or on PATH"))
+      << run.screenText();
+  ASSERT_TRUE(run.waitForText("Press any key to continue"));
+  run.type(" ");
   // The reply is gone from the prompt row again: the menu was drawn anew.
   EXPECT_TRUE(run.waitUntil([&] {
     return showsMainPrompt(run) && run.screenText().find("Choice: 1// 5") == std::string::npos;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -24,11 +24,6 @@ namespace mibo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TemporaryFolder : public TestFolder {
- public:
-  TemporaryFolder() : TestFolder("mibo-install") {}
-};
 
 std::string contentOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -90,11 +85,42 @@ TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
     EXPECT_EQ(::access((root / "libexec/mibo" / program).c_str(), X_OK), 0) << program;
   }
   EXPECT_TRUE(fs::is_regular_file(root / "share/man/man1/mibo.1"));
-  for (const char* file : {"ANOVA.CTL", "REGR.CTL", "DUMMY.CTL", "SURVEY.DAT", "README"}) {
+  for (const char* file :
+       {"ANOVA.CTL", "REGR.CTL", "REGR.DAT", "DUMMY.CTL", "DUMMY.DAT", "SURVEY.DAT", "README"}) {
     EXPECT_EQ(contentOf(root / "share/mibo/demo" / file),
               contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
         << file;
   }
+  for (const char* file : {"AOVHELP.HLP", "CHRTHELP.HLP", "REGRHELP.HLP", "STATHELP.HLP",
+                           "CONTHELP.HLP", "ENTRHELP.HLP"}) {
+    EXPECT_EQ(contentOf(root / "share/mibo/help" / file),
+              contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
+        << file;
+  }
+  EXPECT_EQ(contentOf(root / "share/doc/mibo/handoff.md"),
+            contentOf(fs::path(MIBO_SOURCE_DIR) / "docs/handoff.md"));
+}
+
+TEST(Installation, InstalledMiboHasHelpInAnyFolder) {
+  TemporaryFolder prefix;
+  const fs::path log = prefix.path / "install.log";
+  ASSERT_EQ(runProgram({cmakeOfTheBuild(), "--install", MIBO_BUILD_DIR, "--prefix",
+                        (prefix.path / "usr").string()},
+                       log),
+            0)
+      << contentOf(log);
+  const fs::path workspace = prefix.path / "work";
+  fs::create_directory(workspace);
+  TerminalOptions options = programOn((prefix.path / "usr/bin/mibo").string());
+  options.workingDirectory = workspace;
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("H\r1\r");
+  ASSERT_TRUE(run.waitForText("VARIANCE, COVARIANCE AND TREND ANALYSIS")) << run.screenText();
+  run.type("^");
+  ASSERT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
+  run.type("Q\r");
+  EXPECT_EQ(run.waitForExit(), 0);
 }
 
 TEST(Installation, InstalledMiboFindsItsPackageProgramsAndIsFoundByThem) {

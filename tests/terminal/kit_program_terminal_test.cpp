@@ -16,8 +16,8 @@
 
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -41,9 +41,9 @@ int rowShowing(const TerminalHarness& run, std::string_view text) {
 }
 
 // A workspace with mibo and the frame's program as MISCSTAT.EXE beside it, and a data file.
-class KitFolder : public TestFolder {
+class KitFolder : public TemporaryFolder {
  public:
-  explicit KitFolder(std::string_view data, bool withShell = true) : TestFolder("mibo-kit") {
+  explicit KitFolder(std::string_view data, bool withShell = true) : TemporaryFolder("mibo-kit") {
     if (withShell) fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_BIN_DIR "/mibo_kit_program", path / "MISCSTAT.EXE");
     write("DATA.TXT", data);

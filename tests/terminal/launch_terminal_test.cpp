@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 // A fresh folder for one run, with the stand-ins' log in it.
-class Workspace : public TestFolder {
+class Workspace : public TemporaryFolder {
  public:
-  Workspace() : TestFolder("mibo-launch") {}
+  Workspace() : TemporaryFolder("mibo-launch") {}
   TerminalOptions options() const { return loggingStandinOptions(path, path / "standin.log"); }
   std::map<std::string, std::string> logged() const {
     return firstLoggedFields(read("standin.log"));

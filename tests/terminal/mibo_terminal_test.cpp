@@ -15,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "handoff/BlockFormat.h"
+#include "shell/CommandLine.h"
 #include "shell/StartScreen.h"
+#include "terminal/AnsiWriter.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 extern char** environ;
 
@@ -28,11 +29,6 @@ namespace {
 
 constexpr std::string_view menuLastLine = "   Q.  Exit Mibo";
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
-
-class TemporaryFolder : public TestFolder {
- public:
-  TemporaryFolder() : TestFolder("mibo-term") {}
-};
 
 TerminalOptions shellIn(const TemporaryFolder& folder, int rows = 25, int columns = 80) {
   TerminalOptions options;
@@ -110,7 +106,7 @@ TEST(MiboOnTerminal, HandsTheTerminalOverInItsOwnModeAndTakesItBackAfter) {
 }
 
 TEST(MiboOnTerminal, KeysTypedBeforeTheScreenAppearsAreKept) {
-  // The shell asks the terminal where its cursor is; the keys come before the answer.
+  // The keys come before the shell has drawn anything.
   TemporaryFolder folder;
   TerminalHarness run(shellIn(folder));
   run.type("Q\r");
@@ -202,7 +198,9 @@ TEST_P(EndedBySignal, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sigabbrev_np(caseInfo.param));
+                         });
 
 TEST(MiboOnTerminal, EndsWhenTheTerminalHangsUp) {
   TemporaryFolder folder;
@@ -235,7 +233,77 @@ TEST(MiboWithoutTerminal, SaysSoAndExitsWithStatusTwo) {
   ::close(errors[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_EQ(said, "mibo: standard input is not a terminal\n");
+  EXPECT_EQ(said, "mibo: standard input is not a terminal\n" + std::string(usageText));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(MiboCommandLine, HelpVersionAndRefusalsOnATerminal) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unset;
+    int status;
+    std::string shownFirst;  // the first row the terminal shows
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, {}, {}, 0, "Usage: mibo [--help | --version]"},
+      {{"--version"}, {}, {}, 0, "mibo " MIBO_VERSION},
+      {{"--bogus"}, {}, {}, 2, "mibo: unknown argument: --bogus"},
+      {{},
+       {{"TERM", "dumb"}},
+       {},
+       2,
+       "mibo: the terminal cannot address the cursor (TERM is \"dumb\")"},
+      {{}, {}, {"TERM"}, 2, "mibo: the terminal cannot address the cursor (TERM is not set)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownFirst);
+    TemporaryFolder folder;
+    TerminalOptions options = shellIn(folder);
+    options.arguments = c.arguments;
+    options.environment = c.environment;
+    options.unset = c.unset;
+    TerminalHarness run(options);
+    EXPECT_EQ(run.waitForExit(), c.status);
+    EXPECT_EQ(run.rowTrimmed(1), c.shownFirst);
+    if (c.status == 2) {
+      EXPECT_EQ(run.rowTrimmed(2), "Usage: mibo [--help | --version]");
+    }
+    // Nothing of the screen was drawn: the terminal was never taken.
+    EXPECT_EQ(run.output().find("\x1b["), std::string::npos);
+    expectSameMode(run.mode(), run.initialMode());
+  }
+}
+
+TEST(MiboCommandLine, RefusesAStandardOutputThatIsNotATerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, ::ptsname(master), O_RDWR | O_NOCTTY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::string program = MIBO_BIN_DIR "/mibo";
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(output[0]);
+  ::close(master);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(said, "mibo: standard output is not a terminal\n" + std::string(usageText));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }

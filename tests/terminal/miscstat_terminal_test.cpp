@@ -8,7 +8,7 @@
 #include <string>
 
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -26,9 +26,9 @@ bool showing(const TerminalHarness& run, std::string_view text) {
 }
 
 // A workspace with mibo, the real MISCSTAT.EXE beside it and the demo's data file.
-class MiscstatFolder : public TestFolder {
+class MiscstatFolder : public TemporaryFolder {
  public:
-  MiscstatFolder() : TestFolder("mibo-miscstat") {
+  MiscstatFolder() : TemporaryFolder("mibo-miscstat") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/MISCSTAT.EXE", path / "MISCSTAT.EXE");
     fs::copy_file(fs::path(MIBO_SOURCE_DIR) / "demo/SCORES.DAT", path / "SCORES.DAT");

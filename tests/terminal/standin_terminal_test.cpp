@@ -14,8 +14,8 @@
 
 #include "handoff/BlockFormat.h"
 #include "handoff/HandOffBlock.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -53,9 +53,9 @@ std::vector<std::map<std::string, std::string>> logEntries(const fs::path& log) 
 // A folder with one copy of the stand-in under the program's name and the stand-in again
 // as `mibo` beside it: started under a name that is none of the package's, it logs the
 // block it is handed back and ends. So the whole hand-back shows in the log.
-class StandinFolder : public TestFolder {
+class StandinFolder : public TemporaryFolder {
  public:
-  explicit StandinFolder(std::string_view program) : TestFolder("mibo-standin") {
+  explicit StandinFolder(std::string_view program) : TemporaryFolder("mibo-standin") {
     programPath = path / program;
     fs::copy_file(MIBO_BIN_DIR "/mibo_standin", programPath);
     fs::create_symlink(programPath.filename(), path / "mibo");
@@ -211,6 +211,45 @@ TEST(StandinPrograms, OthersShowWhatTheyGotAndHandBackWithNothingToReview) {
                 " Data file: SURVEY.DAT\r\n"
                 " Lines of data after the title lines: 2\r\n");
     }
+  }
+}
+
+// With every descriptor below 100 taken, the block's file for the hand-back lands on
+// descriptor 100 itself; it still reaches mibo.
+TEST(StandinPrograms, HandsBackTheBlockWhenItsFileLandsOnDescriptorOneHundred) {
+  StandinFolder folder("MISCSTAT.EXE");
+  TerminalOptions options = programOn(folder.programPath.string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_LOG", (folder.path / "log").string()},
+                         {"MIBO_STANDIN_NOWAIT", "1"},
+                         {"MIBO_STANDIN_FILLDESCRIPTORS", "1"}};
+  options.inheritedFds = {{folder.blockFile({"5", "", "", "", "T"}, {}), 100}};
+  TerminalHarness run(options);
+  folder.closeAll();
+  EXPECT_EQ(run.waitForExit(), 0);
+  const auto log = logEntries(folder.path / "log");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].at("block"), "received");
+  EXPECT_EQ(log[1].at("controlName"), "5");
+  EXPECT_EQ(log[1].at("otherDescriptors"), "");
+}
+
+// C1 control characters (U+0080-U+009F) in a name would command the terminal: an operating
+// system command between U+009D and U+009C retitles the window. They show as escapes.
+TEST(StandinPrograms, ShowsControlCharactersOfTheSecondSetAsEscapes) {
+  StandinFolder folder("MISCSTAT.EXE");
+  TerminalOptions options = programOn(folder.programPath.string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_NOWAIT", "1"}, {"MIBO_STANDIN_NOHANDBACK", "1"}};
+  options.inheritedFds = {
+      {folder.blockFile({"5", "\u009D0;TITLE\u009C\u009B2J", "", "", "T"}, {}), 100}};
+  TerminalHarness run(options);
+  folder.closeAll();
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_TRUE(run.waitForText("dataName      \"\\u009D0;TITLE\\u009C\\u009B2J\""))
+      << run.screenText();
+  for (std::string_view c1 : {"\u009D", "\u009C", "\u009B"}) {
+    EXPECT_EQ(run.output().find(c1), std::string::npos);
   }
 }
 

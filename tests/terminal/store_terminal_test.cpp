@@ -11,16 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 // A fresh folder for the shell, with the stand-ins' log in it.
-class StoreWorkspace : public TestFolder {
+class StoreWorkspace : public TemporaryFolder {
  public:
-  StoreWorkspace() : TestFolder("mibo-store") {}
+  StoreWorkspace() : TemporaryFolder("mibo-store") {}
   TerminalOptions options() const { return loggingStandinOptions(path, path / "standin.log"); }
   std::map<std::string, std::string> logged() const {
     return firstLoggedFields(read("standin.log"));

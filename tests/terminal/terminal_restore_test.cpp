@@ -21,19 +21,19 @@
 
 #include <gtest/gtest.h>
 
-#include "console/KeyDecoder.h"
 #include "support/DialogRun.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/StandinLog.h"
 #include "terminal/TerminalHarness.h"
-#include "terminal/TestFolder.h"
 
 namespace mibo::test {
 namespace {
 
 constexpr std::string_view choicePrompt = "     Choice: 1// ";
 
-class Workspace : public TestFolder {
+class Workspace : public TemporaryFolder {
  public:
-  Workspace() : TestFolder("mibo-restore") {
+  Workspace() : TemporaryFolder("mibo-restore") {
     write("ANOVA.CTL", "ANOVA.OUT\r\nReading speed\r\nEND\r\n12.0\r\n");
     write("AOVHELP.HLP", "first line\r\n%%%%%\r\nsecond line\r\n");
   }
@@ -105,9 +105,9 @@ TEST_P(EndsBy, GivesTheTerminalBackInTheModeItFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EndsBy, testing::ValuesIn(exitRoutes),
-                         [](const testing::TestParamInfo<ExitRoute>& info) {
+                         [](const testing::TestParamInfo<ExitRoute>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -197,9 +197,9 @@ TEST_P(HangsUp, EndsWithinASecondWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, HangsUp, testing::ValuesIn(hangUpPlaces),
-                         [](const testing::TestParamInfo<HangUpPlace>& info) {
+                         [](const testing::TestParamInfo<HangUpPlace>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
@@ -226,17 +226,19 @@ std::string tenThousandBytes() {
   return bytes;
 }
 
+// Ctrl+C is left out of the bursts: it gives up the action or ends the shell, as its own
+// tests show.
 std::string allBytesOnce() {
   std::string bytes;
   for (int i = 0; i < 256; ++i) {
-    if (i != '\r' && i != '\n') bytes += static_cast<char>(i);
+    if (i != '\r' && i != '\n' && i != '\x03') bytes += static_cast<char>(i);
   }
   return bytes;
 }
 
 // Bursts of pseudo-random bytes (the same every run), weighted towards Escape, "[", digits
-// and bytes above 0x7F; no line end among them, so that no reply is taken before the test
-// says.
+// and bytes above 0x7F; no line end (and no Ctrl+C) among them, so that no reply is taken
+// before the test says.
 std::vector<std::string> randomBursts() {
   std::mt19937 random(20261222);
   constexpr std::string_view favoured = "\x1b[O;0123456789~ABCDPQ^%";
@@ -251,7 +253,7 @@ std::vector<std::string> randomBursts() {
         byte = pick == 0 ? favoured[std::uniform_int_distribution<std::size_t>(
                                0, favoured.size() - 1)(random)]
                          : static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-      } while (byte == '\r' || byte == '\n');
+      } while (byte == '\r' || byte == '\n' || byte == '\x03');
       burst += byte;
     }
     bursts.push_back(std::move(burst));
@@ -339,9 +341,9 @@ TEST_P(BurstsAt, LeaveTheScreenAsTheShellHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, BurstsAt, testing::ValuesIn(burstPlaces),
-                         [](const testing::TestParamInfo<BurstPlace>& info) {
+                         [](const testing::TestParamInfo<BurstPlace>& caseInfo) {
                            std::string name;
-                           for (char c : info.param.name) {
+                           for (char c : caseInfo.param.name) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AnsiWriter.h"
 #include "console/Console.h"
+#include "terminal/AnsiWriter.h"
 #include "terminal/EmulatedScreen.h"
 
 namespace mibo {
@@ -182,9 +182,9 @@ TEST_P(WriterOnTerminal, ShowsExactlyTheModel) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WriterOnTerminal,
                          testing::Values(std::make_pair(25, 80), std::make_pair(24, 80),
                                          std::make_pair(30, 100)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.second) + "x" +
-                                  std::to_string(info.param.first);
+                         [](const auto& caseInfo) {
+                           return std::to_string(caseInfo.param.second) + "x" +
+                                  std::to_string(caseInfo.param.first);
                          });
 
 TEST(AnsiWriter, WritesNothingUntilFlushAndNothingWhenNothingChanged) {
@@ -194,6 +194,39 @@ TEST(AnsiWriter, WritesNothingUntilFlushAndNothingWhenNothingChanged) {
   mirror.flush();
   mirror.writer.flush(mirror.console.screen);
   EXPECT_TRUE(mirror.sink.bytes.empty());
+}
+
+// A long stretch of output without a key read goes out as it is made, in writes of about the
+// bound, and the terminal shows the model all the same.
+TEST(AnsiWriter, WritesPendingOutputOnceItPassesItsBound) {
+  struct SizesSink : ByteSink {
+    std::vector<std::size_t> sizes;
+    std::string bytes;
+    void write(std::string_view more) override {
+      sizes.push_back(more.size());
+      bytes += more;
+    }
+  } sink;
+  AnsiWriter writer(sink, 25, 80);
+  Console console;
+  console.display = &writer;
+  writer.take();
+  sink.sizes.clear();
+  for (int i = 0; i < 20000; ++i) {
+    setColours(console, i % 16, (i / 16) % 8, 0);
+    printLine(console,
+              "line " + std::to_string(i) + std::string(60, static_cast<char>('a' + i % 26)));
+  }
+  ASSERT_GT(sink.sizes.size(), 10u);  // before any flush
+  for (std::size_t size : sink.sizes) EXPECT_LT(size, AnsiWriter::pendingBound + 512);
+  writer.flush(console.screen);
+  EmulatedScreen terminal(25, 80);
+  terminal.feed(sink.bytes);
+  for (int row = 1; row <= scrollingRows; ++row) {
+    EXPECT_EQ(terminal.row(row).substr(0, rowText(console.screen, row).size()),
+              rowText(console.screen, row))
+        << row;
+  }
 }
 
 TEST(AnsiWriter, DrawsTheWholeModelAgainAfterAResize) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../../include/mibo/package.h"
+#include "mibo/package.h"
 
 namespace mibo {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/Channels.h"
+#include "files/Channels.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,57 +11,20 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ScratchFolder.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "ScriptedSystemCalls.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
-
-// The real calls, with a count of the descriptors still held and a chosen call made to fail.
-class CountingCalls : public SystemCalls {
- public:
-  std::set<int> held;
-  int failReadAt = 0;   // the n-th read fails (0: none)
-  int failWriteAt = 0;  // the n-th write fails
-  bool failSpawn = false;
-  int reads = 0, writes = 0;
-
-  int open(const char* path, int flags, mode_t mode) override {
-    return keep(SystemCalls::open(path, flags, mode));
-  }
-  ssize_t read(int fd, void* buffer, size_t count) override {
-    if (++reads == failReadAt) return errno = EIO, -1;
-    return SystemCalls::read(fd, buffer, count);
-  }
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (++writes == failWriteAt) return errno = ENOSPC, -1;
-    return SystemCalls::write(fd, buffer, count);
-  }
-  int close(int fd) override {
-    held.erase(fd);
-    return SystemCalls::close(fd);
-  }
-  int pipe(int fds[2]) override {
-    int result = SystemCalls::pipe(fds);
-    if (result == 0) held.insert({fds[0], fds[1]});
-    return result;
-  }
-  int duplicate(int fd) override { return keep(SystemCalls::duplicate(fd)); }
-  pid_t spawn(const char* file, char* const argv[], int stdinFd) override {
-    return failSpawn ? -1 : SystemCalls::spawn(file, argv, stdinFd);
-  }
-
- private:
-  int keep(int fd) {
-    if (fd >= 0) held.insert(fd);
-    return fd;
-  }
-};
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 class ChannelsTest : public ::testing::Test {
  protected:
@@ -77,8 +40,8 @@ class ChannelsTest : public ::testing::Test {
   }
   int fdOf(int channel) { return table.channels[static_cast<std::size_t>(channel)].fd; }
 
-  ScratchFolder folder;
-  CountingCalls calls;
+  WorkingFolder folder;
+  test::ScriptedSystemCalls calls;
   ChannelTable table;
 };
 
@@ -138,7 +101,7 @@ TEST_F(ChannelsTest, WritesBuildLinesWithColumnsAndCrLf) {
     openForWriting(table, "OUT.TXT", 3);
     c.steps(table);
     closeChannels(table, {3});
-    EXPECT_EQ(ScratchFolder::read("OUT.TXT"), c.bytes) << c.what;
+    EXPECT_EQ(readFile("OUT.TXT"), c.bytes) << c.what;
   }
 }
 
@@ -161,7 +124,7 @@ TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
       {"CR LF across two reads", chunkMinusOne + "\r\nz\r\n", {chunkMinusOne, "z"}},
   };
   for (const Case& c : cases) {
-    ScratchFolder::write("IN.TXT", c.bytes);
+    writeFile("IN.TXT", c.bytes);
     openForReading(table, "IN.TXT", 1);
     EXPECT_EQ(readAll(1), c.lines) << c.what;
     EXPECT_TRUE(atEnd(table, 1)) << c.what;
@@ -171,8 +134,59 @@ TEST_F(ChannelsTest, ReadsLinesWithAnyLineEnd) {
   }
 }
 
+// Read in pieces, the same cases give the same lines, and no piece is longer than asked.
+TEST_F(ChannelsTest, ReadsLinesInBoundedPieces) {
+  const std::string longLine(200000, 'L');
+  const std::string chunkMinusOne(64 * 1024 - 1, 'C');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"a last line without an end", "one\r\ntwo", {"one", "two"}},
+      {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+      {"a lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
+      {"CR LF at a piece's end", "abcdefg\r\nz", {"abcdefg", "z"}},
+      {"a lone CR at a piece's end", "abcdefg\rhijklmn", {"abcdefg\rhijklmn"}},
+      {"LF right after a full piece", "abcdefgh\nz\n", {"abcdefgh", "z"}},
+      {"a line longer than any read", longLine + "\r\nnext", {longLine, "next"}},
+      {"CR LF across two reads", chunkMinusOne + "\r\nz\r\n", {chunkMinusOne, "z"}},
+      {"a last line that ends with a whole piece", "abcdefghabcdefgh", {"abcdefghabcdefgh"}},
+  };
+  for (const std::size_t most : {std::size_t{8}, std::size_t{1000}}) {
+    for (const Case& c : cases) {
+      writeFile("IN.TXT", c.bytes);
+      openForReading(table, "IN.TXT", 1);
+      std::vector<std::string> lines;
+      std::string piece;
+      std::string line;
+      while (!atEnd(table, 1)) {
+        const bool whole = readLinePiece(table, 1, piece, most);
+        EXPECT_LE(piece.size(), most) << c.what;
+        line += piece;
+        if (whole) lines.push_back(std::exchange(line, {}));
+      }
+      if (!line.empty()) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines) << c.what << ", pieces of " << most;
+      EXPECT_THROW(readLinePiece(table, 1, piece, most), Failure) << c.what;
+      closeChannels(table, {1});
+    }
+  }
+}
+
+// A line 1 too long to name a file is cut after the longest name, so it stays too long;
+// the next line is read whole after it.
+TEST_F(ChannelsTest, ANameLineIsCutAfterTheLongestName) {
+  writeFile("IN.TXT", std::string(300000, 'N') + "\r\nnext\r\n");
+  openForReading(table, "IN.TXT", 1);
+  EXPECT_EQ(readNameLine(table, 1), std::string(4096, 'N'));
+  EXPECT_EQ(readLine(table, 1), "next");
+}
+
 TEST_F(ChannelsTest, AChannelOpensOnceUntilClosed) {
-  ScratchFolder::write("IN.TXT", "x\r\n");
+  writeFile("IN.TXT", "x\r\n");
   openForReading(table, "IN.TXT", 1);
   EXPECT_THROW(openForReading(table, "IN.TXT", 1), Failure);
   EXPECT_THROW(openForWriting(table, "OTHER.TXT", 1), Failure);
@@ -195,17 +209,17 @@ TEST_F(ChannelsTest, ClosingChannelsThatAreNotOpenDoesNothing) {
 }
 
 TEST_F(ChannelsTest, OpeningForWritingEmptiesAnExistingFile) {
-  ScratchFolder::write("OUT.TXT", "old contents\r\n");
+  writeFile("OUT.TXT", "old contents\r\n");
   openForWriting(table, "OUT.TXT", 3);
   EXPECT_EQ(std::filesystem::file_size("OUT.TXT"), 0u);
   writeLine(table, 3, "new");
   closeChannels(table, {3});
-  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("OUT.TXT"), "new\r\n");
 }
 
 TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
   std::filesystem::create_directory("DATA");
-  ScratchFolder::write("DATA/X.CTL", "control\r\n");
+  writeFile("DATA/X.CTL", "control\r\n");
   openForReading(table, "data\\x.ctl", 1);
   EXPECT_EQ(readLine(table, 1), "control");
   closeChannels(table, {1});
@@ -213,11 +227,11 @@ TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
   openForWriting(table, "Data/X.Ctl", 3);
   writeLine(table, 3, "rewritten");
   closeChannels(table, {3});
-  EXPECT_EQ(ScratchFolder::read("DATA/X.CTL"), "rewritten\r\n");
+  EXPECT_EQ(readFile("DATA/X.CTL"), "rewritten\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("DATA"), {}), 1);
 
-  ScratchFolder::write("twin.ctl", "lower\r\n");
-  ScratchFolder::write("TWIN.CTL", "upper\r\n");
+  writeFile("twin.ctl", "lower\r\n");
+  writeFile("TWIN.CTL", "upper\r\n");
   openForReading(table, "TWIN.CTL", 1);
   EXPECT_EQ(readLine(table, 1), "upper");
   closeChannels(table, {1});
@@ -229,9 +243,9 @@ TEST_F(ChannelsTest, NamesAreCaseBlindForReadingAndWriting) {
 
 TEST_F(ChannelsTest, DriveLettersNameThisMachine) {
   std::filesystem::create_directory("DATA");
-  ScratchFolder::write("X.CTL", "here\r\n");
-  ScratchFolder::write("DATA/Y.CTL", "there\r\n");
-  std::string absolute = "C:" + folder.path().string() + "\\DATA\\Y.CTL";
+  writeFile("X.CTL", "here\r\n");
+  writeFile("DATA/Y.CTL", "there\r\n");
+  std::string absolute = "C:" + folder.path.string() + "\\DATA\\Y.CTL";
   const std::pair<std::string, std::string> cases[] = {
       {"C:X.CTL", "here"},
       {"c:x.ctl", "here"},
@@ -266,7 +280,7 @@ TEST_F(ChannelsTest, OpeningFailsAndLeavesTheChannelClosed) {
 
 TEST_F(ChannelsTest, AnUnreadableFileCannotBeOpened) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-  ScratchFolder::write("SECRET.TXT", "x\r\n");
+  writeFile("SECRET.TXT", "x\r\n");
   std::filesystem::permissions("SECRET.TXT", std::filesystem::perms::none);
   EXPECT_THROW(openForReading(table, "SECRET.TXT", 1), Failure);
   EXPECT_FALSE(isOpen(table, 1));
@@ -281,33 +295,33 @@ TEST_F(ChannelsTest, AFullDiskFailsTheWrite) {
 }
 
 TEST_F(ChannelsTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
-  ScratchFolder::write("IN.TXT", "one\r\n");
+  writeFile("IN.TXT", "one\r\n");
   openForReading(table, "IN.TXT", 1);
   EXPECT_EQ(readLine(table, 1), "one");
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_FALSE(atEnd(table, 1));  // the error stands where more of the file might be
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_THROW(readLine(table, 1), Failure);
   EXPECT_TRUE(atEnd(table, 1));  // read again, the file really ends there
 }
 
 TEST_F(ChannelsTest, AFailedCallIsAFailure) {
-  ScratchFolder::write("IN.TXT", "one\r\ntwo\r\n");
+  writeFile("IN.TXT", "one\r\ntwo\r\n");
   openForReading(table, "IN.TXT", 1);
-  calls.failReadAt = calls.reads + 1;
+  calls.fail("read", EIO);
   EXPECT_THROW(readLine(table, 1), Failure);
   EXPECT_EQ(readLine(table, 1), "one");  // the next read goes on where the file stood
 
   openForWriting(table, "OUT.TXT", 3);
-  calls.failWriteAt = calls.writes + 1;
+  calls.fail("write", ENOSPC);
   EXPECT_THROW(writeLine(table, 3, "lost"), Failure);
   writeLine(table, 3, "kept");
   closeChannels(table, {1, 3});
-  EXPECT_EQ(ScratchFolder::read("OUT.TXT"), "kept\r\n");
+  EXPECT_EQ(readFile("OUT.TXT"), "kept\r\n");
 }
 
 TEST_F(ChannelsTest, SettlingLeavesEachDescriptorAtItsChannelsPosition) {
-  ScratchFolder::write("IN.TXT", "one\r\ntwo\nthree\r\nfour");
+  writeFile("IN.TXT", "one\r\ntwo\nthree\r\nfour");
   openForReading(table, "IN.TXT", 1);
   openForWriting(table, "OUT.TXT", 3);
   EXPECT_EQ(readLine(table, 1), "one");
@@ -348,12 +362,12 @@ TEST_F(ChannelsTest, TheConsoleDeviceWritesThroughTheConsole) {
   tabTo(table, 3, 5);
   writeLine(table, 3, "C");
   closeChannels(table, {3});
-  EXPECT_EQ(shown, "AB  C\n");
+  EXPECT_EQ(shown, "AB  C\r");
   EXPECT_TRUE(calls.held.empty());
 }
 
 TEST_F(ChannelsTest, NoDescriptorOfAChannelSurvivesAnExecOfItsOwn) {
-  ScratchFolder::write("IN.TXT", "x\r\n");
+  writeFile("IN.TXT", "x\r\n");
   openForReading(table, "IN.TXT", 1);
   openForWriting(table, "OUT.TXT", 3);
   openForWriting(table, "NUL", 4);
@@ -364,7 +378,7 @@ TEST_F(ChannelsTest, NoDescriptorOfAChannelSurvivesAnExecOfItsOwn) {
 }
 
 TEST_F(ChannelsTest, APrinterThatCannotStartIsAFailure) {
-  calls.failSpawn = true;
+  calls.fail("spawn", EAGAIN, 0);
   EXPECT_THROW(openForWriting(table, "LPT1", 4), Failure);
   EXPECT_FALSE(isOpen(table, 4));
   EXPECT_TRUE(calls.held.empty());  // both ends of the pipe closed again

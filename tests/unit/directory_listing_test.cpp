@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "console/DirectoryListing.h"
-#include "console/Failure.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
+#include "files/DirectoryListing.h"
+#include "shell/FileColumns.h"
 
 namespace mibo {
 namespace {
@@ -64,14 +65,14 @@ bool isFreeSpaceLine(const std::string& text) {
 }
 
 struct DirectoryListingTest : ::testing::Test {
-  test::ScratchFolder folder;
+  test::WorkingFolder folder;
   Console console;
   DirectoryListingTest() {
     for (const char* name : {"b.ctl", "A.CTL", "c.dat", ".hidden.ctl"}) {
-      test::ScratchFolder::write(name, "x");
+      test::writeFile(name, "x");
     }
     std::filesystem::create_directory("SUB");
-    test::ScratchFolder::write("SUB/x.ctl", "x");
+    test::writeFile("SUB/x.ctl", "x");
   }
 };
 
@@ -99,7 +100,7 @@ TEST_F(DirectoryListingTest, NamesBeginningWithAPointOnlyWhenThePatternDoes) {
 }
 
 TEST_F(DirectoryListingTest, ThePatternMayNameADriveAndADirectory) {
-  const std::string absolute = folder.path().string();
+  const std::string absolute = folder.path.string();
   std::string backslashed = absolute;
   std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
   for (const std::string& pattern : {std::string("SUB\\*.CTL"), std::string("C:sub/*.ctl"),
@@ -124,7 +125,7 @@ TEST_F(DirectoryListingTest, ColumnsOfSixteenFiveToARowLongNamesTakeMore) {
   const std::string longName = "NB" + std::string(67, '-');  // five columns: a row of its own
   for (const char* name : {"N1", "N2", "N3", "N4", "N5", "N6", "N7-A-NAME-OF-20-CHAR", "N8", "N9",
                            "NA", longName.c_str()}) {
-    test::ScratchFolder::write(std::filesystem::path("MANY") / name, "x");
+    test::writeFile(std::filesystem::path("MANY") / name, "x");
   }
   listFiles(console, "MANY/*");
   EXPECT_EQ(trimmedRow(console, 1),

@@ -17,16 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "ScriptedSystemCalls.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "handoff/PackagePrograms.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 bool isOpenDescriptor(int fd) {
   return ::fcntl(fd, F_GETFD) >= 0;
@@ -43,7 +46,7 @@ std::vector<int> openInLayout() {
 // A channel opened by hand on a file, at a chosen offset.
 void openChannel(ChannelTable& table, int number, const std::string& name, std::string_view content,
                  off_t offset, bool writing) {
-  ScratchFolder::write(name, content);
+  writeFile(name, content);
   Channel& channel = table.channels[static_cast<std::size_t>(number)];
   channel.mode = writing ? ChannelMode::writing : ChannelMode::reading;
   channel.fd = ::open(name.c_str(), (writing ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
@@ -91,8 +94,8 @@ ExecLauncher launcherFor(SystemCalls& system, TerminalCalls& terminal) {
 }
 
 TEST(ExecLauncher, MissingProgramFailsWithNothingChanged) {
-  ScratchFolder folder;
-  PathSetting path(folder.path().string());
+  WorkingFolder folder;
+  PathSetting path(folder.path.string());
   ChannelTable table;
   table.system = &realSystemCalls();
   openChannel(table, 1, "CONTROL.CTL", "line 1\r\nEND\r\ndata\r\n", 13, false);
@@ -136,10 +139,10 @@ class FailingExec : public SystemCalls {
 };
 
 TEST(ExecLauncher, FailedExecClosesTheLayoutAndRetakesTheTerminal) {
-  ScratchFolder folder;
-  ScratchFolder::write("FAKE.EXE", "not really a program\n");
+  WorkingFolder folder;
+  writeFile("FAKE.EXE", "not really a program\n");
   ::chmod("FAKE.EXE", 0755);
-  PathSetting path(folder.path().string());
+  PathSetting path(folder.path.string());
   ChannelTable table;
   table.system = &realSystemCalls();
   openChannel(table, 1, "CONTROL.CTL", "OUT\r\nEND\r\n1\r\n", 10, false);
@@ -168,19 +171,19 @@ TEST(ExecLauncher, FailedExecClosesTheLayoutAndRetakesTheTerminal) {
 }
 
 TEST(PackagePrograms, FoundOnPathOnlyAsExecutableRegularFilesOfTheExactName) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::filesystem::create_directory("first");
   std::filesystem::create_directory("second");
   std::filesystem::create_directory("second/DIR.EXE");
-  ScratchFolder::write("first/PLAIN.EXE", "x");
-  ScratchFolder::write("second/PLAIN.EXE", "x");
+  writeFile("first/PLAIN.EXE", "x");
+  writeFile("second/PLAIN.EXE", "x");
   ::chmod("second/PLAIN.EXE", 0755);
-  ScratchFolder::write("first/RUN.EXE", "x");
+  writeFile("first/RUN.EXE", "x");
   ::chmod("first/RUN.EXE", 0755);
-  ScratchFolder::write("second/RUN.EXE", "x");
+  writeFile("second/RUN.EXE", "x");
   ::chmod("second/RUN.EXE", 0755);
-  const std::string first = (folder.path() / "first").string();
-  const std::string second = (folder.path() / "second").string();
+  const std::string first = (folder.path / "first").string();
+  const std::string second = (folder.path / "second").string();
   PathSetting path("::" + first + ":" + second + "/");
 
   EXPECT_EQ(findPackageProgram("RUN.EXE"), first + "/RUN.EXE");
@@ -192,12 +195,12 @@ TEST(PackagePrograms, FoundOnPathOnlyAsExecutableRegularFilesOfTheExactName) {
 }
 
 TEST(PackagePrograms, TheFolderOfTheRunningExecutableComesFirst) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe");
   const std::string name = own.filename().string();
-  ScratchFolder::write(name, "x");
+  writeFile(name, "x");
   ::chmod(name.c_str(), 0755);
-  PathSetting path(folder.path().string());
+  PathSetting path(folder.path.string());
   EXPECT_EQ(findPackageProgram(name), own.string());
 }
 
@@ -210,11 +213,6 @@ void inheritBlock(std::string_view text) {
   ASSERT_EQ(::dup2(fd, blockDescriptor), blockDescriptor);
   ::close(fd);
 }
-
-class FailingRead : public SystemCalls {
- public:
-  ssize_t read(int, void*, size_t) override { return errno = EIO, -1; }
-};
 
 TEST(InheritedBlock, ReadFromDescriptor100WhichIsClosedAfterwards) {
   ASSERT_FALSE(isOpenDescriptor(blockDescriptor));
@@ -250,7 +248,8 @@ TEST(InheritedBlock, ReadFromDescriptor100WhichIsClosedAfterwards) {
     }
   }
 
-  FailingRead failing;
+  test::ScriptedSystemCalls failing;
+  failing.fail("read", EIO, 0);
   inheritBlock(encodeBlock(block, std::nullopt));
   EXPECT_EQ(readInheritedBlock(failing).kind, InheritedKind::invalid);
   EXPECT_FALSE(isOpenDescriptor(blockDescriptor));
@@ -272,8 +271,8 @@ std::map<std::string, std::string> logFields(const std::string& line) {
 TEST(ExecLauncher, ProgramReceivesEveryChannelAtItsOffsetAndTheBlock) {
   const std::optional<std::string> standin = findPackageProgram(miscstatProgram);
   ASSERT_TRUE(standin) << "the stand-in programs are built beside the tests";
-  ScratchFolder folder;
-  const std::string log = (folder.path() / "standin.log").string();
+  WorkingFolder folder;
+  const std::string log = (folder.path / "standin.log").string();
   ChannelTable table;
   table.system = &realSystemCalls();
   openChannel(table, 1, "CONTROL.CTL", "OUT\r\nEND\r\n1\r\n2\r\n", 10, false);
@@ -306,7 +305,7 @@ TEST(ExecLauncher, ProgramReceivesEveryChannelAtItsOffsetAndTheBlock) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   ::close(stray);
 
-  std::string line = ScratchFolder::read(log);
+  std::string line = readFile(log);
   ASSERT_FALSE(line.empty());
   ASSERT_EQ(line.back(), '\n');
   line.pop_back();

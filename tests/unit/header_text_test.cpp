@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../tools/HeaderPlainText.h"
+#include "HeaderPlainText.h"
 #include "console/Console.h"
 #include "console/Keyboard.h"
 #include "session/HeaderSlices.h"

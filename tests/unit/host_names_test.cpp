@@ -1,4 +1,4 @@
-#include "console/HostNames.h"
+#include "files/HostNames.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 TEST(DeviceName, RecognisesDevicesInAnyCaseWithOrWithoutColon) {
   struct Case {
@@ -24,7 +26,8 @@ TEST(DeviceName, RecognisesDevicesInAnyCaseWithOrWithoutColon) {
       {"nul:", DeviceName::null},     {"CON", DeviceName::console},  {"con:", DeviceName::console},
       {"LPT4", DeviceName::none},     {"LPT", DeviceName::none},     {"PRN::", DeviceName::none},
       {"PRN.TXT", DeviceName::none},  {"C:PRN", DeviceName::none},   {"", DeviceName::none},
-      {":", DeviceName::none},        {"CONX", DeviceName::none},
+      {":", DeviceName::none},        {"CONX", DeviceName::none},    {" PRN ", DeviceName::printer},
+      {"NUL  ", DeviceName::null},    {"  ", DeviceName::none},
   };
   for (const Case& c : cases) EXPECT_EQ(deviceName(c.name), c.device) << c.name;
 }
@@ -46,19 +49,41 @@ TEST(HostPath, MapsSeparatorsAndDriveLetters) {
       {"12:X", "12:X"},
       {"", std::nullopt},
       {"C:", std::nullopt},
+      {"   ", std::nullopt},
+      {" X.CTL  ", "X.CTL"},
+      {"C: \\X.CTL ", "/X.CTL"},
+      {"C:  ", std::nullopt},
+      {"MY FILE.CTL", "MY FILE.CTL"},
       {std::string_view("A\0B", 3), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(hostPath(c.name), c.path) << c.name;
 }
 
+// Longer than the host allows: 4095 bytes for a path, 255 for each of its parts.
+TEST(HostPath, ANameLongerThanTheHostAllowsIsNotValid) {
+  const std::string part(255, 'x');
+  std::string longPath;
+  for (int i = 0; i < 40; ++i) longPath += std::string(99, 'd') + "/";
+  longPath += std::string(95, 'f');  // 4095 bytes in all
+  struct Case {
+    std::string name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {part, true},     {part + "x", false},     {"DIR\\" + part + "x\\X", false},
+      {longPath, true}, {longPath + "y", false}, {std::string(1 << 20, 'z'), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hostPath(c.name).has_value(), c.valid) << c.name.size();
+}
+
 TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::filesystem::create_directories("DATA/Sub");
-  ScratchFolder::write("DATA/X.CTL", "x");
-  ScratchFolder::write("DATA/Sub/deep.txt", "d");
-  ScratchFolder::write("twin.ctl", "1");
-  ScratchFolder::write("TWIN.CTL", "2");
-  const std::string absolute = folder.path().string() + "/data/x.ctl";
+  writeFile("DATA/X.CTL", "x");
+  writeFile("DATA/Sub/deep.txt", "d");
+  writeFile("twin.ctl", "1");
+  writeFile("TWIN.CTL", "2");
+  const std::string absolute = folder.path.string() + "/data/x.ctl";
   struct Case {
     std::string path;
     std::optional<std::string> resolved;
@@ -68,7 +93,7 @@ TEST(ResolveCase, FindsTheEntryThatDiffersOnlyInCase) {
       {"data/x.ctl", "DATA/X.CTL"},
       {"Data/sub/DEEP.TXT", "DATA/Sub/deep.txt"},
       {"./data/X.ctl", "./DATA/X.CTL"},
-      {absolute, folder.path().string() + "/DATA/X.CTL"},
+      {absolute, folder.path.string() + "/DATA/X.CTL"},
       {"data/new.ctl", "DATA/new.ctl"},    // to be created in the found directory
       {"nowhere/X.CTL", "nowhere/X.CTL"},  // nothing matches: as it stands
       {"twin.ctl", "twin.ctl"},            // the exact entry wins

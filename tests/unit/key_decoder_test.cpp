@@ -1,4 +1,4 @@
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 #include <string>
 #include <vector>
@@ -106,7 +106,7 @@ TEST_P(KeyDecoding, GivesOneKeyPerPress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoding, testing::ValuesIn(decodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(KeyDecoder, LoneEscapeWaitsExactlyTheTimeout) {
   KeyDecoder decoder;

@@ -1,4 +1,4 @@
-#include "console/Printer.h"
+#include "platform/Printer.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,15 +10,17 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::WorkingFolder;
+using test::writeFile;
 
 // PATH for the life of the object, then the old one again.
 class PathSetting {
@@ -46,8 +48,8 @@ class PrinterTest : public ::testing::Test {
  protected:
   PrinterTest() : path_((bin() / "").string() + ":" + systemPath()) {}
 
-  std::filesystem::path bin() const { return folder.path() / "bin"; }
-  std::filesystem::path jobs() const { return folder.path() / "JOBS"; }
+  std::filesystem::path bin() const { return folder.path / "bin"; }
+  std::filesystem::path jobs() const { return folder.path / "JOBS"; }
   static std::string systemPath() {
     const char* path = ::getenv("PATH");
     return path ? path : "/usr/bin:/bin";
@@ -61,11 +63,11 @@ class PrinterTest : public ::testing::Test {
                          jobs().string() + "'\n"
                    : "";
     script += "exit " + std::to_string(status) + "\n";
-    ScratchFolder::write(bin() / "lp", script);
+    writeFile(bin() / "lp", script);
     std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
   }
 
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::unique_ptr<Printer> printer = makeLpPrinter(realSystemCalls());
 
  private:
@@ -75,26 +77,26 @@ class PrinterTest : public ::testing::Test {
 TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
   installLp(true, 0);
   printer->endJob();  // no job open: nothing happens
-  printerLine(*printer, "first");
-  printerLine(*printer, "");
-  printerLine(*printer, "\fthird");
+  printer->line("first");
+  printer->line("");
+  printer->line("\fthird");
   printer->endJob();
-  printerLine(*printer, "second job");
+  printer->line("second job");
   printer->endJob();
-  EXPECT_EQ(ScratchFolder::read(jobs()),
+  EXPECT_EQ(readFile(jobs()),
             "first\r\n\r\n\fthird\r\n--- end of job\n"
             "second job\r\n--- end of job\n");
 }
 
 TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
   std::filesystem::create_directories(bin());
-  ScratchFolder::write(bin() / "lp",
-                       "#!/bin/sh\ncat > /dev/null\necho 'request id is q-1'\n"
-                       "echo 'lp: warning' >&2\n");
+  writeFile(bin() / "lp",
+            "#!/bin/sh\ncat > /dev/null\necho 'request id is q-1'\n"
+            "echo 'lp: warning' >&2\n");
   std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  printerLine(*printer, "line");
+  printer->line("line");
   printer->endJob();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -102,7 +104,7 @@ TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
 
 TEST_F(PrinterTest, AFailingLpIsAFailure) {
   installLp(true, 1);
-  printerLine(*printer, "line");
+  printer->line("line");
   EXPECT_THROW(printer->endJob(), Failure);
   printer->endJob();  // the failed job is over
 }
@@ -114,7 +116,7 @@ TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
   bool failed = false;
   for (int i = 0; i < 4000 && !failed; ++i) {
     try {
-      printerLine(*printer, line);
+      printer->line(line);
     } catch (const Failure&) {
       failed = true;
     }
@@ -125,11 +127,44 @@ TEST_F(PrinterTest, AnLpThatStopsReadingIsAFailureNotASignal) {
 TEST_F(PrinterTest, AMissingLpIsAFailure) {
   std::filesystem::create_directories(bin());
   PathSetting onlyEmpty(bin().string());
-  EXPECT_THROW(printerLine(*printer, "line"), Failure);
+  EXPECT_THROW(printer->line("line"), Failure);
   ChannelTable table;
   table.system = &realSystemCalls();
   EXPECT_THROW(openForWriting(table, "PRN", 3), Failure);
   EXPECT_FALSE(isOpen(table, 3));
+}
+
+// PATH entries that name the working folder (empty, ".", relative) hold the user's files,
+// never the printer command.
+TEST_F(PrinterTest, AnLpAmongTheUsersFilesNeverRuns) {
+  installLp(true, 0);
+  writeFile(folder.path / "lp", "#!/bin/sh\ncat >> '" + jobs().string() + "'\n");
+  std::filesystem::permissions(folder.path / "lp", std::filesystem::perms::owner_all);
+  for (const char* path : {"", ":/nonexistent", "/nonexistent::", ".", "bin", "./bin"}) {
+    SCOPED_TRACE(path);
+    PathSetting relativeOnly(path);
+    EXPECT_THROW(printer->line("line"), Failure);
+    ChannelTable table;
+    table.system = &realSystemCalls();
+    EXPECT_THROW(openForWriting(table, "PRN", 3), Failure);
+  }
+  EXPECT_FALSE(std::filesystem::exists(jobs()));
+}
+
+TEST_F(PrinterTest, AFailingLpSaysWhyInTheFirstLineOfItsErrors) {
+  std::filesystem::create_directories(bin());
+  writeFile(bin() / "lp",
+            "#!/bin/sh\ncat > /dev/null\n"
+            "printf 'lp: The printer or class does not exist.\\r\\nsecond line\\n' >&2\n"
+            "exit 1\n");
+  std::filesystem::permissions(bin() / "lp", std::filesystem::perms::owner_all);
+  printer->line("line");
+  EXPECT_THROW(printer->endJob(), Failure);
+  EXPECT_EQ(printer->complaint(), "lp: The printer or class does not exist.");
+  installLp(true, 0);  // the next job succeeds and has nothing to say
+  printer->line("line");
+  printer->endJob();
+  EXPECT_EQ(printer->complaint(), "");
 }
 
 TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
@@ -144,7 +179,7 @@ TEST_F(PrinterTest, APrinterChannelWritesThroughLp) {
   writeLine(table, 3, "end");
   settleChannels(table);
   closeChannels(table, {3});  // waits for lp
-  EXPECT_EQ(ScratchFolder::read(jobs()), "Title  1994\r\nend\r\n--- end of job\n");
+  EXPECT_EQ(readFile(jobs()), "Title  1994\r\nend\r\n--- end of job\n");
 }
 
 }  // namespace

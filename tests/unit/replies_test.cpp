@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/Failure.h"
+#include "base/Failure.h"
 #include "console/Replies.h"
 
 namespace mibo {

@@ -4,33 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "DialogRun.h"
+#include "base/Failure.h"
 #include "console/Console.h"
-#include "console/Failure.h"
 
 namespace mibo {
 namespace {
 
-// Keys from a list; when they run out, the keyboard is gone.
-class ListKeyboard : public Keyboard {
- public:
-  std::deque<Key> keys;
-  void type(std::string_view text) {
-    for (char c : text) keys.push_back(Key{std::string(1, c), std::string(1, c)});
-  }
-  void press(Key key) { keys.push_back(std::move(key)); }
-  std::optional<Key> pollKey() override {
-    if (keys.empty()) return std::nullopt;
-    Key key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  Key waitKey() override {
-    if (keys.empty()) throw EndOfInput{};
-    Key key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-};
+using test::ScriptedKeyboard;
 
 const Key arrowUp{"", "\x1b[A"};
 const Key backspace{"\x7f", "\x7f"};
@@ -42,7 +23,7 @@ std::string trimmedRow(const Console& console, int row) {
 }
 
 struct LineInput : ::testing::Test {
-  ListKeyboard keyboard;
+  ScriptedKeyboard keyboard;
   Console console;
   LineInput() { console.keyboard = &keyboard; }
 };

@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <string>
 
-#include "console/Channels.h"
-#include "console/SameFile.h"
-#include "unit/ScratchFolder.h"
+#include "TemporaryFolder.h"
+#include "files/Channels.h"
+#include "files/SameFile.h"
 
 namespace mibo::test {
 namespace {
 
 TEST(SameFile, TellsOneFileUnderEverySpellingFromAnother) {
-  ScratchFolder folder;
+  WorkingFolder folder;
   std::filesystem::create_directory("data");
-  ScratchFolder::write("data/SURVEY.DAT", "1 2\r\n");
-  ScratchFolder::write("data/OTHER.DAT", "3 4\r\n");
+  writeFile("data/SURVEY.DAT", "1 2\r\n");
+  writeFile("data/OTHER.DAT", "3 4\r\n");
   std::filesystem::create_hard_link("data/SURVEY.DAT", "HARD.DAT");
   std::filesystem::create_symlink("data/SURVEY.DAT", "SOFT.DAT");
   ChannelTable table;
@@ -30,7 +30,7 @@ TEST(SameFile, TellsOneFileUnderEverySpellingFromAnother) {
       {"data/SURVEY.DAT", "DATA\\survey.dat", true},
       {"data/SURVEY.DAT", "C:data\\SURVEY.DAT", true},
       {"data/SURVEY.DAT", "./data/../data/SURVEY.DAT", true},
-      {"data/SURVEY.DAT", (folder.path() / "data/SURVEY.DAT").string(), true},
+      {"data/SURVEY.DAT", (folder.path / "data/SURVEY.DAT").string(), true},
       {"data/SURVEY.DAT", "HARD.DAT", true},
       {"data/SURVEY.DAT", "soft.dat", true},
       {"data/SURVEY.DAT", "data/OTHER.DAT", false},

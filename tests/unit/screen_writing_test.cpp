@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "console/Console.h"
 
 namespace mibo {
@@ -86,18 +87,24 @@ TEST(ScreenWriting, RowTwentyFiveNeverMovesTheScreen) {
   EXPECT_EQ(trimmedRow(console, 24), "row 24");
 }
 
-TEST(ScreenWriting, CarriageReturnAndLineFeedEndTheRow) {
+TEST(ScreenWriting, OnlyCarriageReturnEndsTheRow) {
   const struct {
     const char* text;
+    const char* firstRow;
     int rowOfEnd;
-  } cases[] = {{"ab\rcd", 2}, {"ab\ncd", 2}, {"ab\r\ncd", 2}, {"ab\n\rcd", 3}, {"ab\n\ncd", 3}};
+    const char* lastRow;
+  } cases[] = {{"ab\rcd", "ab", 2, "cd"},
+               {"ab\ncd", "ab\u25D9cd", 1, "ab\u25D9cd"},
+               {"ab\r\ncd", "ab", 2, "\u25D9cd"},
+               {"ab\n\rcd", "ab\u25D9", 2, "cd"},
+               {"ab\r\rcd", "ab", 3, "cd"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Console console;
     printText(console, c.text);
-    EXPECT_EQ(trimmedRow(console, 1), "ab");
-    EXPECT_EQ(trimmedRow(console, c.rowOfEnd), "cd");
-    EXPECT_EQ(cursorOf(console), (Cursor{c.rowOfEnd, 3}));
+    EXPECT_EQ(trimmedRow(console, 1), c.firstRow);
+    EXPECT_EQ(trimmedRow(console, c.rowOfEnd), c.lastRow);
+    EXPECT_EQ(cursorOf(console).row, c.rowOfEnd);
   }
 }
 
@@ -111,12 +118,27 @@ TEST(ScreenWriting, TabMovesToTheNextColumnAfterAMultipleOfEight) {
 }
 
 TEST(ScreenWriting, EveryOtherCharacterTakesOneCell) {
-  Console console;
-  // Control characters as their glyphs, UTF-8 as characters, any other byte as code page 437.
-  printText(console, "\x01\x07\x1b\x7f|\xc3\xa9|\xe2\x82\xac|\xff\x82|\xc2\x85|\xed\xa0\x80");
-  EXPECT_EQ(trimmedRow(console, 1),
-            "\u263A\u2022\u2190\u2302|\u00E9|\u20AC|\u00A0\u00E9|\u252C\u00E0|\u03C6\u00E1\u00C7");
-  EXPECT_EQ(console.screen.column, 19);
+  // A text is decoded as a whole: valid UTF-8 as characters (control characters, C1 ones
+  // byte by byte, as their glyphs); any other text every byte as its code page 437 character,
+  // also where a few bytes of it happen to form UTF-8.
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"\x01\x07\x1b\x7f|\xc3\xa9|\xe2\x82\xac|\xc2\x85",
+       "\u263A\u2022\u2190\u2302|\u00E9|\u20AC|\u252C\u00E0"},
+      {"\xc3\xa9|\xff\x82|\xed\xa0\x80", "\u251C\u2310|\u00A0\u00E9|\u03C6\u00E1\u00C7"},
+      {"\xc4\xc4\xb3", "\u2500\u2500\u2502"},
+      {"\xda\xc4\xc4\xc4\xbf", "\u250C\u2500\u2500\u2500\u2510"},
+      {"\xc4\xb3\x0a\xc4", "\u2500\u2502\u25D9\u2500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Console console;
+    printText(console, c.text);
+    EXPECT_EQ(trimmedRow(console, 1), c.shown);
+    EXPECT_EQ(console.screen.column, static_cast<int>(shownWidth(c.shown)) + 1);
+  }
 }
 
 TEST(ScreenWriting, TextTakesTheCurrentColoursAndClearingKeepsRowTwentyFive) {
@@ -189,7 +211,7 @@ TEST(ScreenWriting, TellsTheDisplayOfEveryChangeInOrder) {
   clearScreen(console);
   printText(console, "ab");
   moveCursor(console, 23, 79);
-  printText(console, "cdef\ng\n");
+  printText(console, "cdef\rg\r");
   printLine(console, std::string(80, 'h'));
   moveCursor(console, 1, 1);
   tabTo(console, 4);

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "ScratchFolder.h"
-#include "console/Channels.h"
-#include "console/Failure.h"
-#include "console/SystemCalls.h"
+#include "TemporaryFolder.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
+#include "platform/SystemCalls.h"
 
 namespace mibo::test {
 namespace {
 
 class SkipLineTest : public ::testing::Test {
  protected:
-  ScratchFolder folder;
+  WorkingFolder folder;
   ChannelTable table;
   void SetUp() override { table.system = &realSystemCalls(); }
   void TearDown() override { closeChannels(table, {2}); }
@@ -22,7 +22,7 @@ class SkipLineTest : public ::testing::Test {
 // Skipping passes exactly one line, whatever its end and length, as reading would.
 TEST_F(SkipLineTest, PassesOneLineLikeReadLine) {
   const std::string longLine(200000, 'x');  // longer than any one read
-  ScratchFolder::write("D.DAT", "a\r\nb\n" + longLine + "\r\nc\r\nlast");
+  writeFile("D.DAT", "a\r\nb\n" + longLine + "\r\nc\r\nlast");
   openForReading(table, "D.DAT", 2);
   skipLine(table, 2);
   EXPECT_EQ(readLine(table, 2), "b");
@@ -35,7 +35,7 @@ TEST_F(SkipLineTest, PassesOneLineLikeReadLine) {
 
 // At the hand-off the descriptor stands just after the lines skipped.
 TEST_F(SkipLineTest, TheSettledPositionFollowsTheSkippedLines) {
-  ScratchFolder::write("D.DAT", "one\r\ntwo\r\nthree\r\n");
+  writeFile("D.DAT", "one\r\ntwo\r\nthree\r\n");
   openForReading(table, "D.DAT", 2);
   skipLine(table, 2);
   skipLine(table, 2);
@@ -45,7 +45,7 @@ TEST_F(SkipLineTest, TheSettledPositionFollowsTheSkippedLines) {
 }
 
 TEST_F(SkipLineTest, AnEmptyFileHasNoLineToSkip) {
-  ScratchFolder::write("D.DAT", "");
+  writeFile("D.DAT", "");
   openForReading(table, "D.DAT", 2);
   EXPECT_THROW(skipLine(table, 2), Failure);
   EXPECT_TRUE(isOpen(table, 2));

@@ -13,9 +13,8 @@
 #include "Report.h"
 #include "Request.h"
 #include "Sections.h"
-#include "console/Channels.h"
-#include "console/Clock.h"
-#include "console/Failure.h"
+#include "base/Failure.h"
+#include "files/Channels.h"
 #include "formats/ByteSink.h"
 #include "formats/LineSource.h"
 #include "formats/Problem.h"
@@ -24,6 +23,7 @@
 #include "kit/Output.h"
 #include "kit/Progress.h"
 #include "kit/Prompts.h"
+#include "platform/Clock.h"
 
 namespace mibo::miscstat {
 
@@ -31,7 +31,6 @@ namespace {
 
 constexpr int dataChannel = 2;
 constexpr int backToMibo = 6;
-constexpr std::string_view indent = "     ";
 
 constexpr std::array<std::string_view, 9> menuLines = {
     "   Miscellaneous Statistics",
@@ -44,10 +43,6 @@ constexpr std::array<std::string_view, 9> menuLines = {
     "   6.  Return to the Mibo menu",
     "",
 };
-
-void say(kit::Session& session, std::string_view text) {
-  printLine(session.console, std::string(indent) + std::string(text));
-}
 
 // The menu until a choice from 1 to 6.
 int askChoice(kit::Session& session) {

@@ -10,7 +10,7 @@
 #include "Replies.h"
 #include "ReportText.h"
 #include "formats/Problem.h"
-#include "terminal/TestFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace mibo::test {
 namespace {
@@ -27,9 +27,9 @@ Request requestOf(Analysis analysis, int values, std::vector<int> columns) {
   return request;
 }
 
-class DataFolder : public TestFolder {
+class DataFolder : public TemporaryFolder {
  public:
-  DataFolder() : TestFolder("mibo-miscstat") {}
+  DataFolder() : TemporaryFolder("mibo-miscstat") {}
   std::string file(const std::string& text) {
     write("SCORES.DAT", text);
     return (path / "SCORES.DAT").string();

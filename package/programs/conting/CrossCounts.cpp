@@ -1,0 +1,81 @@
+#include "CrossCounts.h"
+
+#include <cmath>
+
+#include "formats/DataReader.h"
+
+namespace mibo::conting {
+
+namespace {
+
+constexpr long long progressEvery = 4096;
+
+// The category of `value` from 0, or -1 when the value is outside the variable's range.
+long long categoryOf(const CrossVariable& variable, double value) {
+  if (!(value >= variable.lowest && value <= variable.highest)) return -1;
+  return std::llround(value) - variable.lowest;
+}
+
+}  // namespace
+
+CrossCounts countRows(formats::LineSource& source, const CrossLayout& layout,
+                      const CountProgress& progress) {
+  CrossCounts counts;
+  counts.layout = layout;
+  counts.cells.assign(static_cast<std::size_t>(cellsOf(layout)), 0);
+  formats::DataLayout data;
+  data.values = layout.values;
+  formats::DataReader reader(source, data);
+  const long long rowCategories = categories(layout.row);
+  const long long columnCategories = categories(layout.column);
+  while (reader.next()) {
+    ++counts.rowsRead;
+    const auto values = reader.values();
+    const long long row = categoryOf(layout.row, values[layout.row.column - 1]);
+    const long long column = categoryOf(layout.column, values[layout.column.column - 1]);
+    const long long layer =
+        layout.layer ? categoryOf(*layout.layer, values[layout.layer->column - 1]) : 0;
+    if (row < 0 || column < 0 || layer < 0) {
+      ++counts.rowsMissing;
+    } else {
+      ++counts.rowsUsed;
+      ++counts.cells[static_cast<std::size_t>((layer * rowCategories + row) * columnCategories +
+                                              column)];
+    }
+    if (progress && counts.rowsRead % progressEvery == 0) {
+      progress(counts.rowsRead, source.bytesConsumed());
+    }
+  }
+  return counts;
+}
+
+int layerCount(const CrossCounts& counts) {
+  return counts.layout.layer ? static_cast<int>(categories(*counts.layout.layer)) : 1;
+}
+
+stats::ContingencyTable layerTable(const CrossCounts& counts, int layer) {
+  stats::ContingencyTable table;
+  table.rows = static_cast<std::size_t>(categories(counts.layout.row));
+  table.columns = static_cast<std::size_t>(categories(counts.layout.column));
+  const std::size_t size = table.rows * table.columns;
+  table.counts.assign(size, 0);
+  const int first = layer < 0 ? 0 : layer;
+  const int last = layer < 0 ? layerCount(counts) - 1 : layer;
+  for (int k = first; k <= last; ++k) {
+    const std::size_t base = static_cast<std::size_t>(k) * size;
+    for (std::size_t i = 0; i < size; ++i) {
+      table.counts[i] += static_cast<double>(counts.cells[base + i]);
+    }
+  }
+  return table;
+}
+
+std::string nothingToCountProblem(const CrossCounts& counts) {
+  if (counts.rowsRead == 0) return "The data file holds no rows after the skipped lines.";
+  if (counts.rowsUsed == 0) {
+    return "Every row has a value outside its variable's range: nothing to count.";
+  }
+  return {};
+}
+
+}  // namespace mibo::conting

@@ -1,0 +1,323 @@
+#include "terminal/AnsiWriter.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "base/Utf8.h"
+
+namespace mibo {
+
+namespace {
+
+struct Range {
+  char32_t first, last;
+};
+
+// Characters that one cell wide by the current Unicode data, but that terminals still
+// working from older width tables show two cells wide (or join to the character before).
+constexpr std::array<Range, 5> disputedWidths{{
+    {0x06DE, 0x06DE},    // once an enclosing mark
+    {0x3248, 0x324F},    // circled numbers on black squares, wide in East Asian tables
+    {0x4DC0, 0x4DFF},    // hexagram symbols, in the range of the wide CJK blocks
+    {0x1F93B, 0x1F93B},  // symbols in a block that older tables take as wide throughout
+    {0x1F946, 0x1F946},
+}};
+
+// A character that a terminal shows in two cells, or in none (combining marks, invisible
+// format characters), by the widths and categories of the Unicode library. The screen gives
+// every character one cell, so these show as a replacement character instead of pushing
+// the rest of the row aside; so do unassigned code points and the few characters above,
+// whose width terminals do not agree on.
+char32_t shownInOneCell(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return ch;  // the common case, before the library
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return U'?';
+  const auto point = static_cast<utf8proc_int32_t>(ch);
+  if (utf8proc_charwidth(point) != 1) return U'\uFFFD';
+  switch (utf8proc_category(point)) {
+    case UTF8PROC_CATEGORY_CN:  // unassigned
+    case UTF8PROC_CATEGORY_MN:  // marks that combine with the character before
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_CF:  // format characters
+      return U'\uFFFD';
+    default:
+      break;
+  }
+  // The vowels and final consonants of conjoining Hangul join the syllable before.
+  if ((ch >= 0x1160 && ch <= 0x11FF) || (ch >= 0xD7B0 && ch <= 0xD7FF)) return U'\uFFFD';
+  for (const Range& range : disputedWidths) {
+    if (ch >= range.first && ch <= range.last) return U'\uFFFD';
+  }
+  return ch;
+}
+
+void appendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// SGR codes: 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
+int foregroundCode(int ibm) {
+  int ansi = ansiColour(ibm);
+  return ansi < 8 ? 30 + ansi : 90 + ansi - 8;
+}
+int backgroundCode(int ibm) {
+  int ansi = ansiColour(ibm);
+  return ansi < 8 ? 40 + ansi : 100 + ansi - 8;
+}
+
+constexpr std::string_view scrollingRegion = "\x1b[1;24r";
+
+}  // namespace
+
+void FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      return;
+    }
+  }
+}
+
+int ansiColour(int ibm) {
+  static constexpr std::array<int, 8> table{0, 4, 2, 6, 1, 5, 3, 7};
+  return table[ibm & 7] + (ibm & 8);
+}
+
+AnsiWriter::AnsiWriter(ByteSink& sink, int rows, int columns)
+    : sink_(sink), rows_(rows), columns_(columns) {}
+
+bool AnsiWriter::visible(int row) const {
+  return fits() && row <= rows_;
+}
+
+std::string AnsiWriter::moveSequence(int row, int column) const {
+  const bool known = row_ != 0;
+  if (known && row == row_ && column == column_ && !pendingWrap_) return {};
+  std::string absolute = "\x1b[";
+  if (row != 1 || column != 1) absolute += std::to_string(row);
+  if (column != 1) absolute += ";" + std::to_string(column);
+  absolute += 'H';
+  if (!known) return absolute;
+  std::string relative;
+  if (row == row_) {
+    if (column == 1) {
+      relative = "\r";
+    } else if (!pendingWrap_ && column > column_) {
+      relative = "\x1b[" + (column - column_ > 1 ? std::to_string(column - column_) : "") + "C";
+    } else if (!pendingWrap_ && column == column_ - 1) {
+      relative = "\b";
+    }
+  } else if (row == row_ + 1 && row_ < scrollingRows) {
+    // Below the last row of the scrolling region a line feed would move the screen.
+    relative = "\r\n";
+    if (column > 1) relative += "\x1b[" + (column > 2 ? std::to_string(column - 1) : "") + "C";
+  }
+  return !relative.empty() && relative.size() <= absolute.size() ? relative : absolute;
+}
+
+void AnsiWriter::moveTo(int row, int column) {
+  if (row_ != 0 && row == row_ && column == column_ && !pendingWrap_) return;  // already there
+  buffer_ += moveSequence(row, column);
+  row_ = row;
+  column_ = column;
+  pendingWrap_ = false;
+}
+
+void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
+  if (!screen.ownColours || (fg == fg_ && bg == bg_)) return;
+  buffer_ += "\x1b[";
+  if (fg != fg_) appendNumber(buffer_, foregroundCode(fg));
+  if (fg != fg_ && bg != bg_) buffer_ += ';';
+  if (bg != bg_) appendNumber(buffer_, backgroundCode(bg));
+  buffer_ += 'm';
+  fg_ = fg;
+  bg_ = bg;
+}
+
+namespace {
+
+// The terminal keeps a blank's foreground too (the next program may write over it without
+// setting colours), so a cell is the same only with the same character and both colours.
+bool sameLook(const Cell& a, const Cell& b) {
+  return a == b;
+}
+
+}  // namespace
+
+bool AnsiWriter::showsAlready(const Screen& screen, int row, int column) const {
+  return shownKnown_[row - 1] &&
+         sameLook(shown_[row - 1][column - 1],
+                  Cell{shownInOneCell(screen.at(row, column).ch), screen.at(row, column).fg,
+                       screen.at(row, column).bg});
+}
+
+void AnsiWriter::putCell(const Screen& screen, int row, int column) {
+  moveTo(row, column);
+  const Cell& cell = screen.at(row, column);
+  const char32_t ch = shownInOneCell(cell.ch);
+  useColours(screen, cell.fg, cell.bg);
+  appendUtf8(buffer_, ch);
+  shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
+  if (column >= columns_) {
+    column_ = columns_;
+    pendingWrap_ = true;
+  } else {
+    column_ = column + 1;
+  }
+}
+
+void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
+  if (!visible(row)) return;
+  // Cells that the terminal shows already are stepped over: by a cursor move when the next
+  // cell to change lies further on, or by writing them again (a few cells) when that is
+  // shorter; at the end of the stretch they cost nothing.
+  constexpr int shortGap = 8;
+  int column = first;
+  while (column <= last) {
+    if (showsAlready(screen, row, column)) {
+      int next = column;
+      while (next <= last && showsAlready(screen, row, next)) ++next;
+      if (next > last) break;
+      // Writing the cells again costs the move to the first of them and a byte each (when
+      // they need no change of colours); stepping over costs the move past them.
+      bool writeThrough = next - column <= shortGap;
+      for (int at = column; at < next && writeThrough; ++at) {
+        const Cell& cell = screen.at(row, at);
+        writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
+      }
+      if (!writeThrough ||
+          moveSequence(row, column).size() + static_cast<std::size_t>(next - column) >
+              moveSequence(row, next).size()) {
+        column = next;
+        continue;
+      }
+    }
+    putCell(screen, row, column);
+    ++column;
+  }
+  sendWhenFull();
+}
+
+void AnsiWriter::blankRow(int row) {
+  shownKnown_[row - 1] = bg_ >= 0;
+  const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
+  const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
+  shown_[row - 1].fill(Cell{U' ', fg, bg});
+}
+
+void AnsiWriter::scrolled(const Screen& screen) {
+  if (!fits()) return;
+  // A line feed on the last row of the scrolling region moves rows 1-24 up; the new row is
+  // blanked in the colours in use (the terminal's background colour erase).
+  moveTo(scrollingRows, row_ == scrollingRows && !pendingWrap_ ? column_ : 1);
+  useColours(screen, screen.fg, screen.bg);
+  buffer_ += '\n';
+  // The rows that moved up are no longer followed (copying them for each line scrolled
+  // would cost more than it saves); the new bottom row is known blank.
+  std::fill(shownKnown_.begin(), shownKnown_.begin() + scrollingRows - 1, false);
+  blankRow(scrollingRows);
+  sendWhenFull();
+}
+
+void AnsiWriter::cleared(const Screen& screen) {
+  if (!fits()) return;
+  useColours(screen, screen.fg, screen.bg);
+  if (rows_ == scrollingRows) {
+    buffer_ += "\x1b[2J";
+  } else {
+    // Erasing from the top to the cursor at the end of row 24 leaves row 25 alone.
+    moveTo(scrollingRows, screenColumns);
+    buffer_ += "\x1b[1J";
+  }
+  for (int row = 1; row <= scrollingRows; ++row) blankRow(row);
+}
+
+void AnsiWriter::borderChanged(const Screen&) {}
+
+void AnsiWriter::flush(const Screen& screen) {
+  if (visible(screen.row)) {
+    const bool alreadyThere =
+        screen.pastEnd && row_ == screen.row && column_ == screenColumns && pendingWrap_;
+    if (!alreadyThere) moveTo(screen.row, screen.column);
+  }
+  send();
+}
+
+void AnsiWriter::take() {
+  forget();
+  if (fits()) {
+    buffer_ += scrollingRegion;
+  } else {
+    showTooSmall();
+  }
+  send();
+}
+
+void AnsiWriter::forget() {
+  row_ = 0;
+  column_ = 0;
+  pendingWrap_ = false;
+  fg_ = -1;
+  bg_ = -1;
+  shownKnown_.fill(false);
+}
+
+void AnsiWriter::resize(const Screen& screen, int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  if (fits()) {
+    redraw(screen);
+  } else {
+    showTooSmall();
+    send();
+  }
+}
+
+void AnsiWriter::redraw(const Screen& screen) {
+  if (!fits()) return;
+  if (screen.ownColours) buffer_ += "\x1b[0m";
+  buffer_ += scrollingRegion;
+  buffer_ += "\x1b[2J";
+  forget();
+  for (int row = 1; row <= screenRows && visible(row); ++row) {
+    cellsWritten(screen, row, 1, screenColumns);
+  }
+  flush(screen);
+}
+
+void AnsiWriter::showTooSmall() {
+  buffer_ += "\x1b[0m\x1b[r\x1b[2J\x1b[H";
+  buffer_ += windowTooSmallText.substr(
+      0, std::min<std::size_t>(windowTooSmallText.size(), static_cast<std::size_t>(columns_)));
+  forget();
+}
+
+void AnsiWriter::sendWhenFull() {
+  if (buffer_.size() >= pendingBound) send();
+}
+
+void AnsiWriter::send() {
+  if (buffer_.empty()) return;
+  sink_.write(buffer_);
+  buffer_.clear();
+}
+
+std::string_view AnsiWriter::restoreSequence() {
+  // The region's reset homes the cursor: save it around that.
+  return "\x1b"
+         "7\x1b[r\x1b"
+         "8\x1b[0m\x1b[?25h";
+}
+
+}  // namespace mibo

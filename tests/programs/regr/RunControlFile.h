@@ -1,0 +1,71 @@
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "RegressionRun.h"
+#include "formats/ControlHeader.h"
+#include "formats/ControlSection.h"
+#include "formats/LineSource.h"
+
+namespace mibo::test {
+
+// An open file descriptor, closed at the end of its scope.
+struct OpenFile {
+  int fd = -1;
+  explicit OpenFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY)) {
+    if (fd < 0) throw std::runtime_error(path + ": cannot be opened");
+  }
+  ~OpenFile() { close(fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+};
+
+// A control file read as the shell and the program read it: the header part, the section,
+// then the data named beside it (or following the section), into the program's regression.
+template <typename T>
+regr::RegressionResult<T> regressionOfControlFile(const std::string& controlPath) {
+  OpenFile control(controlPath);
+  formats::FdLineSource source(control.fd, controlPath);
+  const formats::ControlHeader header = formats::readControlHeader(source);
+  formats::SectionReading reading = formats::readControlSection(source);
+  if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
+  const formats::ControlSection& section = reading.section;
+  if (section.dataFollows) return regr::regressionOf<T>(section, source);
+  const std::string dataPath =
+      controlPath.substr(0, controlPath.find_last_of('/') + 1) + section.dataName;
+  OpenFile data(dataPath);
+  formats::FdLineSource rows(data.fd, section.dataName);
+  return regr::regressionOf<T>(section, rows);
+}
+
+// A folder of its own under the system's temporary folder, removed with what it holds.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    pattern += "/mibo-regr-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out << text;
+  }
+};
+
+}  // namespace mibo::test

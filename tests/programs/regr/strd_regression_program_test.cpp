@@ -1,0 +1,158 @@
+// NIST's linear-regression sets through the program: each set's rows written into a data file
+// (the powers of x for the polynomial sets as columns), a control file asking for a one-step
+// regression, both read by the program's own readers, and every figure compared with the
+// certified value as the report prints it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RunControlFile.h"
+#include "StrdFile.h"
+#include "stats/NumberFormat.h"
+#include "stats/Precision.h"
+
+namespace mibo {
+namespace {
+
+struct Dataset {
+  const char* name;
+  int degree;  // a polynomial in the one x of this degree; 0: the x columns as they are
+  bool constant;
+  double floor;  // digits every printed figure of REGR8 holds; 0: reported only
+};
+
+const Dataset datasets[] = {
+    {"Norris", 1, true, 9},   {"Pontius", 2, true, 9},  {"NoInt1", 1, false, 9},
+    {"NoInt2", 1, false, 9},  {"Longley", 0, true, 9},  {"Filip", 10, true, 0},
+    {"Wampler1", 5, true, 0}, {"Wampler2", 5, true, 0}, {"Wampler3", 5, true, 0},
+    {"Wampler4", 5, true, 0}, {"Wampler5", 5, true, 0},
+};
+
+std::string longText(long double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
+  return buffer;
+}
+
+// The control file and data file of one set, in a scratch folder.
+std::string writeCase(const test::ScratchFolder& folder, const Dataset& set,
+                      const test::StrdFile& file) {
+  std::string rows;
+  std::size_t predictors = 0;
+  for (const auto& row : file.data) {
+    std::vector<std::string> values{row.at(0)};
+    if (set.degree == 0) {
+      values.insert(values.end(), row.begin() + 1, row.end());
+    } else {
+      const long double x = test::number(row.at(1));
+      long double power = 1;
+      for (int k = 1; k <= set.degree; ++k) values.push_back(longText(power *= x));
+    }
+    predictors = values.size() - 1;
+    for (std::size_t k = 0; k < values.size(); ++k) rows += (k ? " " : "") + values[k];
+    rows += "\n";
+  }
+  folder.write("strd.dat", rows);
+  std::string step = "STEP";
+  for (std::size_t k = 2; k <= predictors + 1; ++k) step += " " + std::to_string(k);
+  folder.write("strd.ctl", "STRD.OUT\n" + std::string(set.name) + "\nEND\n" +
+                               "ANALYSIS REGRESSION\nVARIABLES " + std::to_string(predictors + 1) +
+                               "\nDEPENDENT 1\n" + step + "\n" +
+                               (set.constant ? "" : "CONSTANT NO\n") + "DATA strd.dat\n");
+  return folder.file("strd.ctl");
+}
+
+struct Digits {
+  double coefficients = 15;
+  double standardErrors = 15;
+  double residualSd = 15;
+  double rSquared = 15;
+  double lowest() const { return std::min({coefficients, standardErrors, residualSd, rSquared}); }
+};
+
+// The figure as the report prints it, read back; or as computed, before printing.
+bool asComputed = false;
+
+template <typename T>
+long double printed(const stats::Figure<T>& f) {
+  if (!f.defined()) return 0;
+  if (asComputed) return f.value;
+  return std::stold(stats::formatSignificant(f.value, stats::reportDigits<T>(), 30));
+}
+
+template <typename T>
+Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::string& control) {
+  const regr::RegressionResult<T> result = test::regressionOfControlFile<T>(control);
+  Digits digits;
+  const regr::StepFigures<T>& step = result.steps.at(0);
+  const std::size_t predictors = predictorCount(result.plan);
+  for (std::size_t j = 0; j <= predictors; ++j) {
+    if (j == 0 && !set.constant) continue;
+    const std::vector<std::string> certified = test::certifiedRow(file, "B" + std::to_string(j));
+    EXPECT_EQ(certified.size(), 2u) << set.name;
+    const auto found = std::find_if(
+        step.coefficients.begin(), step.coefficients.end(), [&](const regr::Coefficient<T>& c) {
+          return j == 0 ? c.constant : !c.constant && c.predictor == j - 1;
+        });
+    if (found == step.coefficients.end()) {  // left out of the model
+      digits.coefficients = digits.standardErrors = 0;
+      continue;
+    }
+    digits.coefficients =
+        std::min(digits.coefficients,
+                 test::lre(printed(stats::Figure<T>{found->b}), test::number(certified[0])));
+    digits.standardErrors =
+        std::min(digits.standardErrors, test::lre(printed(found->se), test::number(certified[1])));
+  }
+  digits.residualSd = test::lre(printed(step.seEstimate),
+                                test::number(*test::certifiedAfter(file, "Standard Deviation")));
+  digits.rSquared =
+      test::lre(printed(step.rSquared), test::number(*test::certifiedAfter(file, "R-Squared")));
+  return digits;
+}
+
+TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
+  std::printf("\nStRD linear regression through the program, digits (LRE) as printed\n");
+  std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
+              "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
+  for (const Dataset& set : datasets) {
+    const test::StrdFile file = test::readStrd(set.name);
+    test::ScratchFolder folder;
+    const std::string control = writeCase(folder, set, file);
+    const Digits d8 = digitsOf<double>(set, file, control);
+    const Digits d4 = digitsOf<float>(set, file, control);
+    std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
+                d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
+                d4.standardErrors, d4.residualSd, d4.rSquared);
+    if (set.floor > 0) {
+      EXPECT_GE(d8.lowest(), set.floor) << set.name;
+    }
+  }
+}
+
+// The same figures before they are rounded to the printed digits, for comparison: printed
+// only.
+TEST(StrdRegressionProgram, DigitsAsComputed) {
+  asComputed = true;
+  std::printf("\nStRD linear regression through the program, digits (LRE) as computed\n");
+  std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
+              "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
+  for (const Dataset& set : datasets) {
+    const test::StrdFile file = test::readStrd(set.name);
+    test::ScratchFolder folder;
+    const std::string control = writeCase(folder, set, file);
+    const Digits d8 = digitsOf<double>(set, file, control);
+    const Digits d4 = digitsOf<float>(set, file, control);
+    std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
+                d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
+                d4.standardErrors, d4.residualSd, d4.rSquared);
+  }
+  asComputed = false;
+}
+
+}  // namespace
+}  // namespace mibo
