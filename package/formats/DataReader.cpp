@@ -31,6 +31,7 @@ DataReader::DataReader(LineSource& source, const DataLayout& layout)
       skip_(layout.skip),
       values_(static_cast<std::size_t>(std::max(layout.values, 0))),
       missing_(values_.size()),
+      texts_(values_.size()),
       lowest_(values_.size(), -std::numeric_limits<double>::infinity()),
       highest_(values_.size(), std::numeric_limits<double>::infinity()) {
   if (layout.values < 1) throw std::invalid_argument("a data row needs at least one value");
@@ -95,10 +96,12 @@ bool DataReader::next() {
                                     std::to_string(count + 1) + ")");
       }
       values_[count] = value;
+      texts_[count] = text;
       missing_[count] = value < lowest_[count] || value > highest_[count];
       ++count;
     }
     if (count == 0) continue;  // an empty or blank line
+    lineBegin_ = begin;
     if (count < expected) {
       fail(position(end), "the row has " + std::to_string(count) + " value" +
                               (count == 1 ? "" : "s") + " where " + std::to_string(expected) +
