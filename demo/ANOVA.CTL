@@ -13,8 +13,13 @@ Missing values: none
 Recorded by the reading clinic, autumn term
 Sample data for trying the package: the values are made up
 END OF TITLES
-12.0
-14.5
-15.0
-17.5
-19.0
+ANALYSIS ANOVA
+* Groups, then pupils within each group, then sessions (the last letter fastest)
+DESIGN GSW
+LEVELS 3 4 5
+NAMES words
+* Phonics against the other two; whole word against mixed
+CONTRAST G 2 -1 -1
+CONTRAST G 0 1 -1
+TREND W
+DATA ANOVA.DAT

@@ -101,6 +101,7 @@ bool DataReader::next() {
       ++count;
     }
     if (count == 0) continue;  // an empty or blank line
+    lineBegin_ = begin;
     if (count < expected) {
       fail(position(end), "the row has " + std::to_string(count) + " value" +
                               (count == 1 ? "" : "s") + " where " + std::to_string(expected) +

@@ -32,9 +32,12 @@ class DataReader {
   // The values of the row last read, and whether each is missing (outside its range).
   std::span<const double> values() const { return values_; }
   bool isMissing(std::size_t index) const { return missing_[index] != 0; }
-  // Each value of that row as written in the file (valid until the next row is read), for a
-  // reader that wants its decimal digits exactly.
+  // The text of a value of the row last read, as written (valid until the next read), and
+  // the character position where it starts.
   std::string_view text(std::size_t index) const { return texts_[index]; }
+  int position(std::size_t index) const {
+    return static_cast<int>(texts_[index].data() - lineBegin_) + 1;
+  }
   long lineNumber() const { return source_.lineNumber(); }
   long rowsRead() const { return rows_; }
 
@@ -46,6 +49,7 @@ class DataReader {
   std::vector<double> values_;
   std::vector<unsigned char> missing_;
   std::vector<std::string_view> texts_;
+  const char* lineBegin_ = nullptr;
   std::vector<double> lowest_;
   std::vector<double> highest_;
   long rows_ = 0;

@@ -164,6 +164,21 @@ TEST(DataReader, ReadsTheRowsThatFollowTheSectionWithTheControlFilesLineNumbers)
   }
 }
 
+// The values as written, so that a reader can take them as exact decimal differences, and
+// where each starts, so that a problem with one can name its column.
+TEST(DataReader, GivesEachValueAsWrittenAndWhereItStarts) {
+  StringLineSource source("\n  1000000000000.40 ,\t-2.5e3\n7 8\n", "data.dat");
+  DataReader reader(source, {0, 2, {}});
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.text(0), "1000000000000.40");
+  EXPECT_EQ(reader.position(0), 3);
+  EXPECT_EQ(reader.text(1), "-2.5e3");
+  EXPECT_EQ(reader.position(1), 22);
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.text(1), "8");
+  EXPECT_EQ(reader.position(1), 3);
+}
+
 TEST(DataReader, RefusesALayoutWithoutValuesOrWithARangeBeyondThem) {
   StringLineSource source("1\n");
   EXPECT_THROW(DataReader(source, {0, 0, {}}), std::invalid_argument);

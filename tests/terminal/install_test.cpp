@@ -83,10 +83,13 @@ TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
        {"AOVCALC.EXE", "AVGCHART.EXE", "SCATTER.EXE", "REGR4.EXE", "REGR8.EXE", "INDVARS.EXE",
         "CONTING.EXE", "MISCSTAT.EXE", "PREPARE.EXE", "ENTRY.EXE"}) {
     EXPECT_EQ(::access((root / "libexec/mibo" / program).c_str(), X_OK), 0) << program;
+    EXPECT_FALSE(fs::is_symlink(root / "libexec/mibo" / program)) << program;
   }
+  // Every name has its real program: the stand-in is not installed.
+  EXPECT_FALSE(fs::exists(root / "libexec/mibo/mibo_standin"));
   EXPECT_TRUE(fs::is_regular_file(root / "share/man/man1/mibo.1"));
-  for (const char* file :
-       {"ANOVA.CTL", "REGR.CTL", "REGR.DAT", "DUMMY.CTL", "DUMMY.DAT", "SURVEY.DAT", "README"}) {
+  for (const char* file : {"ANOVA.CTL", "ANOVA.DAT", "ANCOVA.CTL", "ANCOVA.DAT", "REGR.CTL",
+                           "REGR.DAT", "DUMMY.CTL", "DUMMY.DAT", "SURVEY.DAT", "README"}) {
     EXPECT_EQ(contentOf(root / "share/mibo/demo" / file),
               contentOf(fs::path(MIBO_SOURCE_DIR) / "demo" / file))
         << file;
@@ -151,23 +154,26 @@ TEST(Installation, InstalledMiboFindsItsPackageProgramsAndIsFoundByThem) {
   EXPECT_TRUE(run.waitForText("   5.  Miscellaneous Statistics")) << run.screenText();
   EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
 
-  // A name with no real program yet: the stand-in, through choice 1 and a control file.
-  std::ofstream(workspace / "ANOVA.CTL", std::ios::binary) << "ANOVA.OUT\r\nEND\r\n1\r\n";
+  // Choice 1 with the installed demo's analysis of variance: the real AOVCALC.EXE writes
+  // its table after the shell's header.
+  for (const char* file : {"ANOVA.CTL", "ANOVA.DAT"}) {
+    fs::copy_file(prefix.path / "usr/share/mibo/demo" / file, workspace / file);
+  }
   run.type("1");
   run.type(enterKey);
   ASSERT_TRUE(run.waitForText("Control file name:")) << run.screenText();
   run.type("ANOVA.CTL");
   run.type(enterKey);
-  ASSERT_TRUE(run.waitForText("Mibo stand-in: AOVCALC.EXE")) << run.screenText();
-  EXPECT_TRUE(run.waitForText("A stand-in package program: it does no statistics."));
-  ASSERT_TRUE(run.waitForText("Press Enter to return to Mibo")) << run.screenText();
-  run.type(enterKey);
-  for (const char* question :
-       {"Display the output? Y//", "Print the output? N//", "Plot the means: Y//"}) {
-    ASSERT_TRUE(run.waitForText(question)) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
+  EXPECT_NE(contentOf(workspace / "ANOVA.OUT").find("Analysis of variance, design GSW"),
+            std::string::npos);
+  for (const char* question : {"Print the output? N//", "Plot the means: Y//"}) {
     run.type("n");
     run.type(enterKey);
+    ASSERT_TRUE(run.waitForText(question)) << run.screenText();
   }
+  run.type("n");
+  run.type(enterKey);
   EXPECT_TRUE(run.waitUntil([&] { return showsMainPrompt(run); })) << run.screenText();
   run.type("q");
   run.type(enterKey);

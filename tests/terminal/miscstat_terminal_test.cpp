@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "terminal/TerminalHarness.h"
 #include "support/TemporaryFolder.h"
+#include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
 namespace {
