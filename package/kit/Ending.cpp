@@ -1,5 +1,6 @@
 #include "kit/Ending.h"
 
+#include <exception>
 #include <string>
 
 #include "base/Failure.h"
@@ -33,6 +34,16 @@ Ending runReported(Session& session, const std::function<void(Session&)>& part) 
       reportFileError(
           session,
           FileError("", 0, 0, "The work could not go on: " + std::string(failure.what()) + "."));
+    } catch (const Abandoned&) {
+      throw;
+    } catch (const EndOfInput&) {
+      throw;
+    } catch (const std::exception& fault) {
+      // A fault of the program itself still ends in words on the screen and in the output,
+      // and in the hand-back, never in a process gone without the shell.
+      reportFileError(session, FileError("", 0, 0,
+                                         "The work could not go on: a fault in the program (" +
+                                             std::string(fault.what()) + ")."));
     }
     return Ending::done;
   } catch (const Abandoned&) {

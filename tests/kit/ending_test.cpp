@@ -1,5 +1,7 @@
 #include "kit/Ending.h"
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +51,15 @@ TEST(KitEnding, HowTheProgramEndedDecidesWhatIsLeftInTheOutputAndWhatIsToReview)
          throw Failure("cannot open /x");
        },
        kit::Ending::done, "\r\n     Error:\r\n     The work could not go on: cannot open /x.\r\n",
+       "report.out"},
+      {"a fault of the program itself, then a key", "k",
+       [](kit::Session& session) {
+         ASSERT_TRUE(kit::openOutput(session, "report.out"));
+         throw std::invalid_argument("a table cell wider than its column");
+       },
+       kit::Ending::done,
+       "\r\n     Error:\r\n     The work could not go on: a fault in the program (a table cell "
+       "wider than\r\n     its column).\r\n",
        "report.out"},
       {"Ctrl+C at the error's key", "\x03",
        [](kit::Session& session) {

@@ -96,7 +96,7 @@ TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
 TEST(DummyTerminal, ChoiceEightWritesTheCodedFileAndItsReport) {
   DemoFolder folder;
   TerminalHarness run(folder.options());
-  runChoice(run, "8\rDUMMY.CTL\r", "***** Mibo  - Dummy Variables");
+  runChoice(run, "8\rDUMMY.CTL\r", "***** Mibo  -  Dummy Variables");
   const std::string report = folder.read("DUMMY.OUT");
   for (const char* text : {"Data File: DUMMY.DAT", "group (column 1): DUMMY coding of 3 categories",
                            "     3 group_1  DUMMY code 1 of group"}) {

@@ -21,8 +21,8 @@ using formats::TableColumn;
 constexpr int labelWidth = 14;
 constexpr int figureWidth = 16;
 constexpr int countWidth = 8;
-constexpr int testWidth = 14;
-constexpr int pWidth = 7;
+constexpr int testWidth = 12;
+constexpr int pWidth = 9;
 
 const std::array<TableColumn, 6> sourceColumns = {{{"Source", labelWidth, Align::left},
                                                    {"SS", figureWidth},

@@ -61,7 +61,7 @@ void writeCodingTable(formats::ReportWriter& out, const CodedColumn& coded) {
 }  // namespace
 
 void writeDummyHeader(formats::ReportWriter& out, const HeaderFacts& facts) {
-  std::string banner = "***** Mibo  - Dummy Variables  ";
+  std::string banner = "***** Mibo  -  Dummy Variables  ";
   banner.resize(59, '*');
   out.line(banner);
   out.line();

@@ -58,5 +58,32 @@ TEST_P(AovcalcReport, KeepsTheFormOfAReport) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, AovcalcReport, testing::ValuesIn(demoCases));
 
+// Data without error: every pupil of a group differs from the other by the same amount in
+// each session, so the error of the within part is 0. Its F and p are undefined, told in
+// their columns and in a note, and the table keeps its 80 columns.
+TEST(AovcalcReport, AnErrorMeanSquareOfZeroLeavesFAndPUndefinedInTheirColumns) {
+  ScratchFolder folder;
+  const std::string control = folder.write(
+      "EXACT.CTL",
+      "EXACT.OUT\r\nNo error within\r\nEND\r\nANALYSIS ANOVA\r\nDESIGN GSW\r\nLEVELS 2 2 3\r\n"
+      "DATA\r\n10\r\n20\r\n30\r\n12\r\n22\r\n32\r\n30\r\n20\r\n10\r\n32\r\n22\r\n12\r\n");
+  const auto run = runControlFile(control);
+  ASSERT_TRUE(std::holds_alternative<std::string>(run))
+      << formats::describe(std::get<formats::Problem>(run));
+  const std::string& text = std::get<std::string>(run);
+  bool undefinedRow = false;
+  for (const auto& line : reportLines(text)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    const auto words = wordsOf(line);
+    if (words.size() >= 3 && words[0] == "W" &&
+        words[words.size() - 2] == std::string("undefined") && words.back() == "undefined") {
+      undefinedRow = true;
+    }
+  }
+  EXPECT_TRUE(undefinedRow) << text;
+  EXPECT_NE(text.find("The F of W is undefined: its error mean square is 0"), std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace mibo::test

@@ -116,7 +116,7 @@ TEST(DummyReport, HeaderOfTheShellsFormAndTheColumnsOfTheNewFile) {
   indvars::writeDummyHeader(out, {std::string(60, 'T'), "12-22-2026", "07:45:00", "d.dat"});
   indvars::writeDummyReport(out, plan, "n.dat", section.names);
   const std::string& text = sink.text();
-  const std::string banner = "***** Mibo  - Dummy Variables  ****************************\r\n";
+  const std::string banner = "***** Mibo  -  Dummy Variables  ***************************\r\n";
   ASSERT_EQ(banner.size(), 61u);
   EXPECT_EQ(text.substr(0, banner.size()), banner);
   EXPECT_NE(text.find("\r\n\r\n" + std::string(50, 'T') + std::string(5, ' ') +
