@@ -238,7 +238,10 @@ TEST_P(CrossReference, EveryPrintedFigureAgreesWithTheReferenceSystem) {
   }
   const int layers = layout.layer ? layout.layer->highest - layout.layer->lowest + 1 : 0;
   ASSERT_EQ(parts.size(), static_cast<std::size_t>(layers + 2));
-  for (const auto& [prefix, text] : parts) {
+  for (const auto& part : parts) {
+    // Named copies, not structured bindings: the checks below capture them in a lambda.
+    const std::string& prefix = part.first;
+    const auto& text = part.second;
     if (prefix == "end") continue;
     SCOPED_TRACE(prefix);
     const int rows = whole(f, prefix + ".rows");
