@@ -102,6 +102,11 @@ TEST(Installation, LaysOutTheShellItsProgramsTheManualAndTheDemo) {
   }
   EXPECT_EQ(contentOf(root / "share/doc/mibo/handoff.md"),
             contentOf(fs::path(MIBO_SOURCE_DIR) / "docs/handoff.md"));
+  for (const char* page : {"regr.md", "entry.md", "prepare.md"}) {
+    EXPECT_EQ(contentOf(root / "share/doc/mibo/package" / page),
+              contentOf(fs::path(MIBO_SOURCE_DIR) / "docs/package" / page))
+        << page;
+  }
 }
 
 TEST(Installation, InstalledMiboHasHelpInAnyFolder) {
