@@ -1,7 +1,7 @@
 // The road of an analysis with the real AOVCALC.EXE beside mibo: choice 1 with the demo's
 // ANOVA.CTL, the analysis written after the shell's header, review paging the real table,
-// and the plot offer, declined here. And a control file whose data hold a word: the message
-// on the screen, and at the end of the output that review shows.
+// and the means plotted by the real AVGCHART.EXE. And a control file whose data hold a word: the
+// message on the screen, and at the end of the output that review shows.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ class AovcalcFolder : public TemporaryFolder {
   AovcalcFolder() : TemporaryFolder("mibo-aovcalc") {
     fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
     fs::copy_file(MIBO_PACKAGE_BIN_DIR "/AOVCALC.EXE", path / "AOVCALC.EXE");
+    fs::copy_file(MIBO_PACKAGE_BIN_DIR "/AVGCHART.EXE", path / "AVGCHART.EXE");
     for (const char* file : {"ANOVA.CTL", "ANOVA.DAT"}) {
       fs::copy_file(fs::path(MIBO_SOURCE_DIR) / "demo" / file, path / file);
     }
@@ -67,7 +68,7 @@ bool pageThrough(TerminalHarness& run, std::string_view text) {
   }
 }
 
-TEST(AovcalcTerminal, AnalysesTheDemoAndReviewShowsTheTableAndOffersThePlot) {
+TEST(AovcalcTerminal, AnalysesTheDemoReviewShowsTheTableAndTheMeansArePlotted) {
   AovcalcFolder folder;
   TerminalHarness run(folder.options());
   ASSERT_NO_FATAL_FAILURE(analyse(run, "ANOVA.CTL"));
@@ -88,8 +89,19 @@ TEST(AovcalcTerminal, AnalysesTheDemoAndReviewShowsTheTableAndOffersThePlot) {
       << run.screenText();
   run.type("\r");
   ASSERT_TRUE(run.waitForText("Plot the means: Y//")) << run.screenText();
-  run.type("n\r");
+  run.type("\r");
+  // AVGCHART.EXE draws the means of the sessions, a line for each group, and hands back to
+  // a fresh start.
+  ASSERT_TRUE(run.waitForText("Factor across the chart (G W): W//")) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(run.waitForText("Factor for the lines (G): G//")) << run.screenText();
+  run.type("\r");
+  ASSERT_TRUE(run.waitForText("Press any key to continue")) << run.screenText();
+  EXPECT_TRUE(showing(run, "The chart is also written to ANOVA.SVG.")) << run.screenText();
+  EXPECT_NE(folder.read("ANOVA.SVG").find("<svg"), std::string::npos);
+  run.type("k");
   ASSERT_TRUE(run.waitUntil([&] { return showing(run, mainPrompt); })) << run.screenText();
+  EXPECT_FALSE(showing(run, "Display the output?"));
   run.type("q\r");
   EXPECT_EQ(run.waitForExit(), 0);
 }
