@@ -20,14 +20,16 @@ using formats::TableColumn;
 
 constexpr int labelWidth = 14;
 constexpr int figureWidth = 16;
+// Sums of squares and mean squares are never below 0: one place less than a signed figure.
+constexpr int sumWidth = 15;
 constexpr int countWidth = 8;
-constexpr int testWidth = 12;
+constexpr int testWidth = 14;
 constexpr int pWidth = 9;
 
 const std::array<TableColumn, 6> sourceColumns = {{{"Source", labelWidth, Align::left},
-                                                   {"SS", figureWidth},
+                                                   {"SS", sumWidth},
                                                    {"df", countWidth},
-                                                   {"MS", figureWidth},
+                                                   {"MS", sumWidth},
                                                    {"F", testWidth},
                                                    {"p", pWidth}}};
 
@@ -207,11 +209,12 @@ void writeSource(const stats::FactorialSource& source, ReportWriter& report,
     }
   }
   labelledRow(report, sourceColumns,
-              {label, figure(source.ss), std::to_string(source.df), figure(source.ms), f, p});
+              {label, figure(source.ss, sumWidth), std::to_string(source.df),
+               figure(source.ms, sumWidth), f, p});
 }
 
 void totalRow(ReportWriter& report, const std::string& label, double ss, long long df) {
-  row(report, sourceColumns, {label, figure(ss), std::to_string(df), "", "", ""});
+  row(report, sourceColumns, {label, figure(ss, sumWidth), std::to_string(df), "", "", ""});
 }
 
 std::string stratumTitle(const stats::FactorialStratum& stratum, bool first) {

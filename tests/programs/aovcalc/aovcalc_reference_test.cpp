@@ -122,6 +122,8 @@ TEST_P(AovcalcReference, PrintsTheReferenceFiguresAtTheirDigits) {
   EXPECT_NE(text.find("Analysis of variance, design "), std::string::npos);
   std::printf("aovcalc %-10s printed figures: fewest correct digits %5.1f, p %5.1f\n", c.name,
               fewest, fewestP);
+  // Ten significant digits are printed; a column too narrow for one would cut them.
+  EXPECT_GE(fewest, 9.0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, AovcalcReference, testing::ValuesIn(referenceCases),
