@@ -10,6 +10,9 @@ namespace mibo::stats {
 namespace {
 
 constexpr long long rowLimit = 1LL << 50;
+// The analysis keeps sums for every cell of the factors besides S (and the means table
+// prints them): ten million cells take a few hundred megabytes, more would not be held.
+constexpr long long cellLimit = 10'000'000;
 
 char upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -126,6 +129,16 @@ std::variant<FactorialDesign, FactorialError> checkDesign(const FactorialRequest
     rows *= levels;
   }
   design.rows = rows;
+  long long cells = 1;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] == 'S') continue;
+    cells *= request.levels[i];  // below rows, so no overflow
+    if (cells > cellLimit) {
+      return FactorialError{"The design " + letters +
+                            " has more than 10,000,000 cells besides S: "
+                            "too many to hold."};
+    }
+  }
 
   for (char letter : request.trend) {
     if (letter == 'S' || letters.find(letter) == std::string::npos) {

@@ -169,7 +169,12 @@ void writeMeans(const std::vector<stats::FactorialMean>& means, bool adjusted,
       headings.emplace_back("N");
       headings.emplace_back("SD");
     }
-    for (std::size_t i = 0; i < letters.size(); ++i) columns.push_back({headings[i], 6});
+    // A level takes at most 5 digits; a letter's column has 6 places where the table fits 80
+    // columns with them (up to four letters), else 5.
+    const int letterWidth = letters.size() < 5 ? 6 : 5;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      columns.push_back({headings[i], letterWidth});
+    }
     columns.push_back({headings[letters.size()], figureWidth + 2});
     if (!adjusted) {
       columns.push_back({headings[letters.size() + 1], countWidth + 1});

@@ -58,6 +58,24 @@ TEST_P(AovcalcReport, KeepsTheFormOfAReport) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, AovcalcReport, testing::ValuesIn(demoCases));
 
+// Five factors without S: the means of all five letters still fit 80 columns.
+TEST(AovcalcReport, FiveFactorsWithoutSubjectsKeepTheMeansTableTo80Columns) {
+  ScratchFolder folder;
+  std::string rows;
+  for (int i = 0; i < 32; ++i) rows += std::to_string((i * 7) % 11) + "\r\n";
+  const std::string control =
+      folder.write("FIVE.CTL",
+                   "FIVE.OUT\r\nFive factors\r\nEND\r\nANALYSIS ANOVA\r\nDESIGN ABCDE\r\n"
+                   "LEVELS 2 2 2 2 2\r\nDATA\r\n" +
+                       rows);
+  const auto run = runControlFile(control);
+  ASSERT_TRUE(std::holds_alternative<std::string>(run))
+      << formats::describe(std::get<formats::Problem>(run));
+  const std::string& text = std::get<std::string>(run);
+  for (const auto& line : reportLines(text)) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_NE(text.find("Means by ABCDE"), std::string::npos) << text;
+}
+
 // Data without error: every pupil of a group differs from the other by the same amount in
 // each session, so the error of the within part is 0. Its F and p are undefined, told in
 // their columns and in a note, and the table keeps its 80 columns.
