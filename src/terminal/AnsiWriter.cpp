@@ -56,7 +56,43 @@ char32_t shownInOneCell(char32_t ch) {
 }
 
 void appendNumber(std::string& out, int n) {
-  out += std::to_string(n);
+  std::array<char, 12> digits{};
+  std::size_t first = digits.size();
+  do {
+    digits[--first] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  out.append(digits.data() + first, digits.size() - first);
+}
+
+// The UTF-8 bytes of `ch` at `out`; gives their number.
+std::size_t encodeUtf8(char32_t ch, char* out) {
+  if (ch < 0x80) {
+    out[0] = static_cast<char>(ch);
+    return 1;
+  }
+  if (ch < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (ch >> 6));
+    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (ch >> 12));
+    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (ch >> 18));
+  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
+// The cell as the terminal shows it: its character in one cell, and its colours.
+Cell lookOf(const Cell& cell) {
+  if (cell.ch >= 0x20 && cell.ch < 0x7F) return cell;
+  return Cell{shownInOneCell(cell.ch), cell.fg, cell.bg};
 }
 
 // SGR codes: 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
@@ -101,34 +137,13 @@ bool AnsiWriter::visible(int row) const {
   return fits() && row <= rows_;
 }
 
-std::string AnsiWriter::moveSequence(int row, int column) const {
-  const bool known = row_ != 0;
-  if (known && row == row_ && column == column_ && !pendingWrap_) return {};
-  std::string absolute = "\x1b[";
-  if (row != 1 || column != 1) absolute += std::to_string(row);
-  if (column != 1) absolute += ";" + std::to_string(column);
-  absolute += 'H';
-  if (!known) return absolute;
-  std::string relative;
-  if (row == row_) {
-    if (column == 1) {
-      relative = "\r";
-    } else if (!pendingWrap_ && column > column_) {
-      relative = "\x1b[" + (column - column_ > 1 ? std::to_string(column - column_) : "") + "C";
-    } else if (!pendingWrap_ && column == column_ - 1) {
-      relative = "\b";
-    }
-  } else if (row == row_ + 1 && row_ < scrollingRows) {
-    // Below the last row of the scrolling region a line feed would move the screen.
-    relative = "\r\n";
-    if (column > 1) relative += "\x1b[" + (column > 2 ? std::to_string(column - 1) : "") + "C";
-  }
-  return !relative.empty() && relative.size() <= absolute.size() ? relative : absolute;
+std::size_t AnsiWriter::moveSize(int row, int column) const {
+  return cursorMoveSize(CursorPlace{row_, column_, pendingWrap_}, row, column);
 }
 
 void AnsiWriter::moveTo(int row, int column) {
   if (row_ != 0 && row == row_ && column == column_ && !pendingWrap_) return;  // already there
-  buffer_ += moveSequence(row, column);
+  buffer_ += cursorMove(CursorPlace{row_, column_, pendingWrap_}, row, column).view();
   row_ = row;
   column_ = column;
   pendingWrap_ = false;
@@ -145,30 +160,11 @@ void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
   bg_ = bg;
 }
 
-namespace {
-
-// The terminal keeps a blank's foreground too (the next program may write over it without
-// setting colours), so a cell is the same only with the same character and both colours.
-bool sameLook(const Cell& a, const Cell& b) {
-  return a == b;
-}
-
-}  // namespace
-
-bool AnsiWriter::showsAlready(const Screen& screen, int row, int column) const {
-  return shownKnown_[row - 1] &&
-         sameLook(shown_[row - 1][column - 1],
-                  Cell{shownInOneCell(screen.at(row, column).ch), screen.at(row, column).fg,
-                       screen.at(row, column).bg});
-}
-
-void AnsiWriter::putCell(const Screen& screen, int row, int column) {
+void AnsiWriter::putCell(const Screen& screen, int row, int column, const Cell& look) {
   moveTo(row, column);
-  const Cell& cell = screen.at(row, column);
-  const char32_t ch = shownInOneCell(cell.ch);
-  useColours(screen, cell.fg, cell.bg);
-  appendUtf8(buffer_, ch);
-  shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
+  useColours(screen, look.fg, look.bg);
+  appendUtf8(buffer_, look.ch);
+  shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = look;
   if (column >= columns_) {
     column_ = columns_;
     pendingWrap_ = true;
@@ -177,33 +173,76 @@ void AnsiWriter::putCell(const Screen& screen, int row, int column) {
   }
 }
 
+int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) {
+  const ScreenRow& cells = screen.cellsOf(row);
+  ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  const bool known = shownKnown_[static_cast<std::size_t>(row - 1)];
+  putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
+  // The cells after it that the terminal does not show yet, that need no move (the cursor is
+  // there, short of the last column) and no change of colours go out as their characters.
+  const bool anyColours = !screen.ownColours;
+  const int fg = fg_;
+  const int bg = bg_;
+  std::array<char, 4 * screenColumns> bytes;
+  std::size_t size = 0;
+  const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
+  auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
+  for (; index < end; ++index) {
+    const Cell& cell = cells[index];
+    if (!anyColours && (cell.fg != fg || cell.bg != bg)) break;
+    if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+      if (known && cell == shown[index]) break;
+      bytes[size++] = static_cast<char>(cell.ch);
+      shown[index] = cell;
+    } else {
+      const Cell look = lookOf(cell);
+      if (known && look == shown[index]) break;
+      size += encodeUtf8(look.ch, bytes.data() + size);
+      shown[index] = look;
+    }
+  }
+  if (size != 0) {
+    buffer_.append(bytes.data(), size);
+    column_ = static_cast<int>(index) + 1;
+  }
+  return static_cast<int>(index) + 1;
+}
+
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
+  const ScreenRow& cells = screen.cellsOf(row);
+  const ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  const bool known = shownKnown_[static_cast<std::size_t>(row - 1)];
+  const auto showsAlready = [&](int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return known && lookOf(cells[index]) == shown[index];
+  };
   // Cells that the terminal shows already are stepped over: by a cursor move when the next
   // cell to change lies further on, or by writing them again (a few cells) when that is
   // shorter; at the end of the stretch they cost nothing.
   constexpr int shortGap = 8;
   int column = first;
   while (column <= last) {
-    if (showsAlready(screen, row, column)) {
-      int next = column;
-      while (next <= last && showsAlready(screen, row, next)) ++next;
-      if (next > last) break;
-      // Writing the cells again costs the move to the first of them and a byte each (when
-      // they need no change of colours); stepping over costs the move past them.
-      bool writeThrough = next - column <= shortGap;
-      for (int at = column; at < next && writeThrough; ++at) {
-        const Cell& cell = screen.at(row, at);
-        writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
-      }
-      if (!writeThrough ||
-          moveSequence(row, column).size() + static_cast<std::size_t>(next - column) >
-              moveSequence(row, next).size()) {
-        column = next;
-        continue;
-      }
+    if (!showsAlready(column)) {
+      column = putStretch(screen, row, column, last);
+      continue;
     }
-    putCell(screen, row, column);
+    int next = column;
+    while (next <= last && showsAlready(next)) ++next;
+    if (next > last) break;
+    // Writing the cells again costs the move to the first of them and a byte each (when
+    // they need no change of colours); stepping over costs the move past them.
+    bool writeThrough = next - column <= shortGap;
+    for (int at = column; at < next && writeThrough; ++at) {
+      const Cell& cell = cells[static_cast<std::size_t>(at - 1)];
+      writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
+    }
+    if (!writeThrough ||
+        moveSize(row, column) + static_cast<std::size_t>(next - column) > moveSize(row, next)) {
+      column = next;
+      continue;
+    }
+    putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
     ++column;
   }
   sendWhenFull();

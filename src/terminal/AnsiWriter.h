@@ -7,6 +7,7 @@
 
 #include "console/Display.h"
 #include "console/Screen.h"
+#include "terminal/CursorMoves.h"
 
 namespace mibo {
 
@@ -79,11 +80,14 @@ class AnsiWriter : public Display {
 
  private:
   bool visible(int row) const;
-  // The shortest bytes that bring the terminal's cursor there from where it is.
-  std::string moveSequence(int row, int column) const;
+  // The size of the shortest move that brings the terminal's cursor there from where it is.
+  std::size_t moveSize(int row, int column) const;
   void moveTo(int row, int column);
-  void putCell(const Screen& screen, int row, int column);
-  bool showsAlready(const Screen& screen, int row, int column) const;
+  // One cell as it shows (`look`), with the move and the colours it needs.
+  void putCell(const Screen& screen, int row, int column, const Cell& look);
+  // The cell at `column` and those after it up to `last` that the terminal does not show yet
+  // and that take the same colours; gives the column after them.
+  int putStretch(const Screen& screen, int row, int column, int last);
   void blankRow(int row);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
@@ -104,7 +108,7 @@ class AnsiWriter : public Display {
   int bg_ = -1;
   // What the terminal shows, as far as known, so that a cell it shows already is not sent
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
-  std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
+  std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
 };
 
