@@ -17,7 +17,7 @@ std::uint8_t paletteColour(int colour) {
 void clearScreen(Console& console) {
   Screen& screen = console.screen;
   for (int row = 1; row <= scrollingRows; ++row) {
-    screen.cellsOf(row).fill(Cell{U' ', screen.fg, screen.bg});
+    fillRow(screen.cellsOf(row), Cell{U' ', screen.fg, screen.bg});
   }
   screen.row = 1;
   screen.column = 1;
@@ -27,7 +27,7 @@ void clearScreen(Console& console) {
 
 void clearNoticeRow(Console& console) {
   Screen& screen = console.screen;
-  screen.cellsOf(screenRows).fill(Cell{U' ', screen.fg, screen.bg});
+  fillRow(screen.cellsOf(screenRows), Cell{U' ', screen.fg, screen.bg});
   if (console.display != nullptr)
     console.display->cellsWritten(screen, screenRows, 1, screenColumns);
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace mibo {
 
@@ -19,6 +21,14 @@ struct Cell {
 };
 
 using ScreenRow = std::array<Cell, screenColumns>;
+
+// Every cell of `row` becomes `blank`, eight bytes a store.
+inline void fillRow(ScreenRow& row, const Cell& blank) {
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Cell>);
+  std::uint64_t pattern = 0;
+  std::memcpy(&pattern, &blank, sizeof pattern);
+  for (Cell& cell : row) std::memcpy(static_cast<void*>(&cell), &pattern, sizeof pattern);
+}
 
 // The 80 x 25 text screen: the truth that the terminal mirrors. Rows and columns count from 1.
 // Rows 1-24 are kept as a ring, so that moving them up by one moves no cell: only the row
@@ -44,7 +54,7 @@ struct Screen {
   void scrollUp(const Cell& blank) {
     ScreenRow& leaving = rows_[static_cast<std::size_t>(top_)];
     top_ = top_ + 1 == scrollingRows ? 0 : top_ + 1;
-    leaving.fill(blank);
+    fillRow(leaving, blank);
   }
 
  private:

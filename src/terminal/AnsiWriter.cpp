@@ -89,10 +89,15 @@ std::size_t encodeUtf8(char32_t ch, char* out) {
   return 4;
 }
 
-// The cell as the terminal shows it: its character in one cell, and its colours.
-Cell lookOf(const Cell& cell) {
-  if (cell.ch >= 0x20 && cell.ch < 0x7F) return cell;
+Cell lookOfOther(const Cell& cell) {
   return Cell{shownInOneCell(cell.ch), cell.fg, cell.bg};
+}
+
+// The cell as the terminal shows it: its character in one cell, and its colours. A printable
+// ASCII character, by far the most common, shows as itself.
+inline Cell lookOf(const Cell& cell) {
+  if (cell.ch >= 0x20 && cell.ch < 0x7F) return cell;
+  return lookOfOther(cell);
 }
 
 // SGR codes: 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
@@ -208,6 +213,25 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
   return static_cast<int>(index) + 1;
 }
 
+int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells) {
+  // The cursor is at `column` now: each further cell is weighed from there, and once stepping
+  // over the rest is the shorter the rest is stepped over.
+  std::array<char, screenColumns> bytes;
+  std::size_t size = 0;
+  ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  int at = column;
+  for (; at < next; ++at) {
+    const CursorPlace cursor{row, at, false};
+    if (static_cast<std::size_t>(next - at) > cursorMoveSize(cursor, row, next)) break;
+    const auto index = static_cast<std::size_t>(at - 1);
+    shown[index] = lookOf(cells[index]);
+    bytes[size++] = static_cast<char>(shown[index].ch);
+  }
+  buffer_.append(bytes.data(), size);
+  column_ = at;
+  return next;
+}
+
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
   const ScreenRow& cells = screen.cellsOf(row);
@@ -243,7 +267,7 @@ void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last
       continue;
     }
     putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
-    ++column;
+    column = writeAgain(row, column + 1, next, cells);
   }
   sendWhenFull();
 }
@@ -252,7 +276,7 @@ void AnsiWriter::blankRow(int row) {
   shownKnown_[row - 1] = bg_ >= 0;
   const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
   const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
-  shown_[row - 1].fill(Cell{U' ', fg, bg});
+  fillRow(shown_[static_cast<std::size_t>(row - 1)], Cell{U' ', fg, bg});
 }
 
 void AnsiWriter::scrolled(const Screen& screen) {

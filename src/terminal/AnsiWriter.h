@@ -88,6 +88,10 @@ class AnsiWriter : public Display {
   // The cell at `column` and those after it up to `last` that the terminal does not show yet
   // and that take the same colours; gives the column after them.
   int putStretch(const Screen& screen, int row, int column, int last);
+  // Cells from `column` (where the cursor is) up to `next` that the terminal shows already,
+  // printable ASCII in the colours in use, written again while that is no longer than
+  // stepping over them; gives `next`.
+  int writeAgain(int row, int column, int next, const ScreenRow& cells);
   void blankRow(int row);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
