@@ -46,7 +46,9 @@ class AnsiWriter : public Display {
  public:
   AnsiWriter(ByteSink& sink, int rows, int columns);
 
-  static constexpr std::size_t pendingBound = std::size_t{64} * 1024;
+  // The size of a terminal's own input buffer: a larger write waits for the terminal to
+  // take it all, where a smaller one lets the shell go on drawing while the terminal shows.
+  static constexpr std::size_t pendingBound = std::size_t{4} * 1024;
 
   void cellsWritten(const Screen& screen, int row, int first, int last) override;
   void scrolled(const Screen& screen) override;
