@@ -55,14 +55,11 @@ char32_t shownInOneCell(char32_t ch) {
   return ch;
 }
 
-void appendNumber(std::string& out, int n) {
-  std::array<char, 12> digits{};
-  std::size_t first = digits.size();
-  do {
-    digits[--first] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  out.append(digits.data() + first, digits.size() - first);
+// A colour code: two or three digits.
+void appendNumber(PendingBytes& out, int n) {
+  MoveBytes digits;
+  digits.addNumber(n);
+  out += digits.view();
 }
 
 // The UTF-8 bytes of `ch` at `out`; gives their number.
@@ -168,7 +165,7 @@ void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
 void AnsiWriter::putCell(const Screen& screen, int row, int column, const Cell& look) {
   moveTo(row, column);
   useColours(screen, look.fg, look.bg);
-  appendUtf8(buffer_, look.ch);
+  buffer_.added(encodeUtf8(look.ch, buffer_.room(4)));
   shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = look;
   if (column >= columns_) {
     column_ = columns_;
@@ -188,7 +185,7 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
   const bool anyColours = !screen.ownColours;
   const int fg = fg_;
   const int bg = bg_;
-  std::array<char, 4 * screenColumns> bytes;
+  char* bytes = buffer_.room(4 * screenColumns);
   std::size_t size = 0;
   const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
   auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
@@ -202,12 +199,12 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
     } else {
       const Cell look = lookOf(cell);
       if (known && look == shown[index]) break;
-      size += encodeUtf8(look.ch, bytes.data() + size);
+      size += encodeUtf8(look.ch, bytes + size);
       shown[index] = look;
     }
   }
   if (size != 0) {
-    buffer_.append(bytes.data(), size);
+    buffer_.added(size);
     column_ = static_cast<int>(index) + 1;
   }
   return static_cast<int>(index) + 1;
@@ -216,7 +213,7 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
 int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells) {
   // The cursor is at `column` now: each further cell is weighed from there, and once stepping
   // over the rest is the shorter the rest is stepped over.
-  std::array<char, screenColumns> bytes;
+  char* bytes = buffer_.room(screenColumns);
   std::size_t size = 0;
   ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
   int at = column;
@@ -227,7 +224,7 @@ int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells
     shown[index] = lookOf(cells[index]);
     bytes[size++] = static_cast<char>(shown[index].ch);
   }
-  buffer_.append(bytes.data(), size);
+  buffer_.added(size);
   column_ = at;
   return next;
 }
@@ -371,9 +368,7 @@ void AnsiWriter::sendWhenFull() {
 }
 
 void AnsiWriter::send() {
-  if (buffer_.empty()) return;
-  sink_.write(buffer_);
-  buffer_.clear();
+  buffer_.send();
 }
 
 std::string_view AnsiWriter::restoreSequence() {

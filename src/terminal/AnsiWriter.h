@@ -7,16 +7,11 @@
 
 #include "console/Display.h"
 #include "console/Screen.h"
+#include "terminal/ByteSink.h"
 #include "terminal/CursorMoves.h"
+#include "terminal/PendingBytes.h"
 
 namespace mibo {
-
-// Where the terminal's bytes go: a descriptor, or a test's capture.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void write(std::string_view bytes) = 0;
-};
 
 // Writes every byte to a descriptor, waiting where it would block; gives up silently when
 // the terminal has gone (reading keys tells the shell so).
@@ -104,7 +99,7 @@ class AnsiWriter : public Display {
   ByteSink& sink_;
   int rows_;
   int columns_;
-  std::string buffer_;
+  PendingBytes buffer_{sink_};
   // The terminal's cursor and colours as far as known (0 / -1: not known). `pendingWrap_`:
   // a character went into the last column and the terminal holds the wrap back.
   int row_ = 0;
