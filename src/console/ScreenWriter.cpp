@@ -58,12 +58,15 @@ std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
     }
     const auto room = static_cast<std::size_t>(screenColumns - screen.column + 1);
     const std::size_t end = std::min(text.size(), pos + room);
+    // Each cell stored whole: the character with the colours in the word above it.
     Cell* cell = &screen.at(screen.row, screen.column);
-    Cell written{U' ', screen.fg, screen.bg};
+    const Cell blank{0, screen.fg, screen.bg};
+    std::uint64_t colours = 0;
+    std::memcpy(&colours, static_cast<const void*>(&blank), sizeof colours);
     std::size_t at = pos;
     for (; at < end && isPrintableAscii(text[at]); ++at) {
-      written.ch = static_cast<unsigned char>(text[at]);
-      *cell++ = written;
+      const std::uint64_t word = colours | static_cast<unsigned char>(text[at]);
+      std::memcpy(static_cast<void*>(cell++), &word, sizeof word);
     }
     const int last = screen.column + static_cast<int>(at - pos) - 1;
     noteCells(screen.row, screen.column, last);

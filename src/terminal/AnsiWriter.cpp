@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "base/Utf8.h"
 
@@ -145,7 +146,9 @@ std::size_t AnsiWriter::moveSize(int row, int column) const {
 
 void AnsiWriter::moveTo(int row, int column) {
   if (row_ != 0 && row == row_ && column == column_ && !pendingWrap_) return;  // already there
-  buffer_ += cursorMove(CursorPlace{row_, column_, pendingWrap_}, row, column).view();
+  const MoveBytes move = cursorMove(CursorPlace{row_, column_, pendingWrap_}, row, column);
+  std::memcpy(buffer_.room(move.bytes.size()), move.bytes.data(), move.bytes.size());
+  buffer_.added(move.size);
   row_ = row;
   column_ = column;
   pendingWrap_ = false;
@@ -182,22 +185,30 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
   putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
   // The cells after it that the terminal does not show yet, that need no move (the cursor is
   // there, short of the last column) and no change of colours go out as their characters.
+  // Compared as words: the character and both colours, the padding left out.
+  constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
+  const auto wordOf = [](const Cell& cell) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
+    return word & lookBits;
+  };
   const bool anyColours = !screen.ownColours;
-  const int fg = fg_;
-  const int bg = bg_;
+  const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
+                                (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
   char* bytes = buffer_.room(4 * screenColumns);
   std::size_t size = 0;
   const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
   auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
   for (; index < end; ++index) {
-    const Cell& cell = cells[index];
-    if (!anyColours && (cell.fg != fg || cell.bg != bg)) break;
-    if (cell.ch >= 0x20 && cell.ch < 0x7F) {
-      if (known && cell == shown[index]) break;
-      bytes[size++] = static_cast<char>(cell.ch);
-      shown[index] = cell;
+    const std::uint64_t word = wordOf(cells[index]);
+    if (!anyColours && (word & ~std::uint64_t{0xFFFFFFFF}) != colours) break;
+    const auto ch = static_cast<std::uint32_t>(word);
+    if (ch - 0x20 < 0x5F) {
+      if (known && word == wordOf(shown[index])) break;
+      bytes[size++] = static_cast<char>(ch);
+      shown[index] = cells[index];
     } else {
-      const Cell look = lookOf(cell);
+      const Cell look = lookOf(cells[index]);
       if (known && look == shown[index]) break;
       size += encodeUtf8(look.ch, bytes + size);
       shown[index] = look;

@@ -112,10 +112,13 @@ inline std::size_t relativeSize(const CursorPlace& from, int row, int column) {
 inline MoveBytes cursorMove(const CursorPlace& from, int row, int column) {
   const bool known = from.row != 0;
   if (known && row == from.row && column == from.column && !from.pendingWrap) return {};
-  const MoveBytes absolute = cursorMoveDetail::absoluteMove(row, column);
-  if (!known) return absolute;
-  const MoveBytes relative = cursorMoveDetail::relativeMove(from, row, column);
-  return relative.size != 0 && relative.size <= absolute.size ? relative : absolute;
+  if (!known) return cursorMoveDetail::absoluteMove(row, column);
+  // Sizes first: only the move taken is formed.
+  const std::size_t relative = cursorMoveDetail::relativeSize(from, row, column);
+  if (relative != 0 && relative <= cursorMoveDetail::absoluteSize(row, column)) {
+    return cursorMoveDetail::relativeMove(from, row, column);
+  }
+  return cursorMoveDetail::absoluteMove(row, column);
 }
 
 // The number of bytes of that move, counted without forming them.
