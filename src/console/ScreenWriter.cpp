@@ -56,8 +56,8 @@ std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
       }
       lineEnd();
     }
-    const auto room = static_cast<std::size_t>(screenColumns - screen.column + 1);
-    const std::size_t end = std::min(text.size(), pos + room);
+    const int room = screenColumns - screen.column + 1;
+    const std::size_t end = std::min(text.size(), pos + static_cast<std::size_t>(room));
     // Each cell stored whole: the character with the colours in the word above it.
     Cell* cell = &screen.at(screen.row, screen.column);
     const Cell blank{0, screen.fg, screen.bg};

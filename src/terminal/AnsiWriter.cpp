@@ -195,7 +195,7 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
   const bool anyColours = !screen.ownColours;
   const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
                                 (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
-  char* bytes = buffer_.room(4 * screenColumns);
+  char* bytes = buffer_.room(std::size_t{4} * screenColumns);
   std::size_t size = 0;
   const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
   auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
