@@ -17,7 +17,7 @@ std::uint8_t paletteColour(int colour) {
 void clearScreen(Console& console) {
   Screen& screen = console.screen;
   for (int row = 1; row <= scrollingRows; ++row) {
-    for (Cell& cell : screen.cells[row - 1]) cell = Cell{U' ', screen.fg, screen.bg};
+    fillRow(screen.cellsOf(row), Cell{U' ', screen.fg, screen.bg});
   }
   screen.row = 1;
   screen.column = 1;
@@ -27,7 +27,7 @@ void clearScreen(Console& console) {
 
 void clearNoticeRow(Console& console) {
   Screen& screen = console.screen;
-  for (Cell& cell : screen.cells[screenRows - 1]) cell = Cell{U' ', screen.fg, screen.bg};
+  fillRow(screen.cellsOf(screenRows), Cell{U' ', screen.fg, screen.bg});
   if (console.display != nullptr)
     console.display->cellsWritten(screen, screenRows, 1, screenColumns);
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace mibo {
 
@@ -18,9 +20,20 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+using ScreenRow = std::array<Cell, screenColumns>;
+
+// Every cell of `row` becomes `blank`, eight bytes a store.
+inline void fillRow(ScreenRow& row, const Cell& blank) {
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Cell>);
+  std::uint64_t pattern = 0;
+  std::memcpy(&pattern, &blank, sizeof pattern);
+  for (Cell& cell : row) std::memcpy(static_cast<void*>(&cell), &pattern, sizeof pattern);
+}
+
 // The 80 x 25 text screen: the truth that the terminal mirrors. Rows and columns count from 1.
+// Rows 1-24 are kept as a ring, so that moving them up by one moves no cell: only the row
+// that the ring starts at changes, and the row that comes in at the bottom is blanked.
 struct Screen {
-  std::array<std::array<Cell, screenColumns>, screenRows> cells{};
   int row = 1;
   int column = 1;
   bool pastEnd = false;  // a character went into column 80; the next one wraps first
@@ -32,8 +45,28 @@ struct Screen {
   // colours stand for them.
   bool ownColours = false;
 
-  Cell& at(int r, int c) { return cells[r - 1][c - 1]; }
-  const Cell& at(int r, int c) const { return cells[r - 1][c - 1]; }
+  ScreenRow& cellsOf(int r) { return rows_[storedRow(r)]; }
+  const ScreenRow& cellsOf(int r) const { return rows_[storedRow(r)]; }
+  Cell& at(int r, int c) { return cellsOf(r)[static_cast<std::size_t>(c - 1)]; }
+  const Cell& at(int r, int c) const { return cellsOf(r)[static_cast<std::size_t>(c - 1)]; }
+
+  // Rows 1-24 move up by one; row 24 becomes `blank` throughout. Row 25 stays.
+  void scrollUp(const Cell& blank) {
+    ScreenRow& leaving = rows_[static_cast<std::size_t>(top_)];
+    top_ = top_ + 1 == scrollingRows ? 0 : top_ + 1;
+    fillRow(leaving, blank);
+  }
+
+ private:
+  // Where row `r` (1-25) is kept: rows 1-24 from `top_` on round the ring, row 25 last.
+  std::size_t storedRow(int r) const {
+    if (r == screenRows) return scrollingRows;
+    const int stored = top_ + r - 1;
+    return static_cast<std::size_t>(stored >= scrollingRows ? stored - scrollingRows : stored);
+  }
+
+  std::array<ScreenRow, screenRows> rows_{};
+  int top_ = 0;  // the ring's place of row 1
 };
 
 // The text of one row (80 characters, UTF-8), for tests and diagnostics.

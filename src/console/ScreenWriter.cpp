@@ -1,8 +1,34 @@
 #include "console/ScreenWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "base/Utf8.h"
 
 namespace mibo {
+
+namespace {
+
+// A character that shows as itself in either decoding of a text.
+bool isPrintableAscii(char byte) {
+  return byte >= 0x20 && byte < 0x7F;
+}
+
+// No byte of `text` has its top bit set; eight bytes at a time.
+bool isAscii(std::string_view text) {
+  std::uint64_t bits = 0;
+  std::size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, 8);
+    bits |= word;
+  }
+  for (; pos < text.size(); ++pos) bits |= static_cast<unsigned char>(text[pos]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
 
 void ScreenWriter::put(char32_t ch) {
   Screen& screen = console_.screen;
@@ -11,12 +37,45 @@ void ScreenWriter::put(char32_t ch) {
     lineEnd();
   }
   screen.at(screen.row, screen.column) = Cell{ch, screen.fg, screen.bg};
-  noteCell(screen.row, screen.column);
+  noteCells(screen.row, screen.column, screen.column);
   if (screen.column == screenColumns) {
     screen.pastEnd = true;
   } else {
     ++screen.column;
   }
+}
+
+std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
+  Screen& screen = console_.screen;
+  while (pos < text.size() && isPrintableAscii(text[pos])) {
+    if (screen.pastEnd) {
+      if (screen.row == screenRows) {
+        // Row 25 keeps what fits: the rest of the stretch is dropped.
+        while (pos < text.size() && isPrintableAscii(text[pos])) ++pos;
+        return pos;
+      }
+      lineEnd();
+    }
+    const int room = screenColumns - screen.column + 1;
+    const std::size_t end = std::min(text.size(), pos + static_cast<std::size_t>(room));
+    // Each cell stored whole: the character with the colours in the word above it.
+    Cell* cell = &screen.at(screen.row, screen.column);
+    const Cell blank{0, screen.fg, screen.bg};
+    std::uint64_t colours = 0;
+    std::memcpy(&colours, static_cast<const void*>(&blank), sizeof colours);
+    std::size_t at = pos;
+    for (; at < end && isPrintableAscii(text[at]); ++at) {
+      const std::uint64_t word = colours | static_cast<unsigned char>(text[at]);
+      std::memcpy(static_cast<void*>(cell++), &word, sizeof word);
+    }
+    const int last = screen.column + static_cast<int>(at - pos) - 1;
+    noteCells(screen.row, screen.column, last);
+    // Column 80 written: the cursor stays there, past the end.
+    screen.pastEnd = last == screenColumns;
+    screen.column = screen.pastEnd ? last : last + 1;
+    pos = at;
+  }
+  return pos;
 }
 
 void ScreenWriter::lineEnd() {
@@ -39,12 +98,15 @@ void ScreenWriter::tab() {
 }
 
 void ScreenWriter::text(std::string_view text) {
-  // The text is decoded as a whole: valid UTF-8 as UTF-8, any other text byte by byte.
-  const bool asUtf8 = isUtf8(text);
+  // The text is decoded as a whole: valid UTF-8 as UTF-8, any other text byte by byte. Both
+  // show a printable ASCII character as itself, so a text of ASCII alone needs no check.
+  const bool asUtf8 = isAscii(text) || isUtf8(text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char byte = text[pos];
-    if (byte == '\r') {
+    if (isPrintableAscii(byte)) {
+      pos = putPrintable(text, pos);
+    } else if (byte == '\r') {
       lineEnd();
       ++pos;
     } else if (byte == '\t') {
@@ -68,20 +130,19 @@ void ScreenWriter::finish() {
 void ScreenWriter::scroll() {
   finish();
   Screen& screen = console_.screen;
-  for (int row = 1; row < scrollingRows; ++row) screen.cells[row - 1] = screen.cells[row];
-  for (Cell& cell : screen.cells[scrollingRows - 1]) cell = Cell{U' ', screen.fg, screen.bg};
+  screen.scrollUp(Cell{U' ', screen.fg, screen.bg});
   if (console_.display != nullptr) console_.display->scrolled(screen);
 }
 
-void ScreenWriter::noteCell(int row, int column) {
-  if (runRow_ == row && column == runLast_ + 1) {
-    runLast_ = column;
+void ScreenWriter::noteCells(int row, int first, int last) {
+  if (runRow_ == row && first == runLast_ + 1) {
+    runLast_ = last;
     return;
   }
   finish();
   runRow_ = row;
-  runFirst_ = column;
-  runLast_ = column;
+  runFirst_ = first;
+  runLast_ = last;
 }
 
 }  // namespace mibo

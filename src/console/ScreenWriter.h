@@ -34,8 +34,12 @@ class ScreenWriter {
   void finish();
 
  private:
+  // The printable ASCII characters of `text` from `pos` on, each one cell, written a row's
+  // stretch at a time; gives the position after them.
+  std::size_t putPrintable(std::string_view text, std::size_t pos);
   void scroll();
-  void noteCell(int row, int column);
+  // Cells first..last of `row` were written: they join the run when they follow it.
+  void noteCells(int row, int first, int last);
 
   Console& console_;
   int runRow_ = 0;

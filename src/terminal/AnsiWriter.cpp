@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "base/Utf8.h"
 
@@ -55,8 +56,46 @@ char32_t shownInOneCell(char32_t ch) {
   return ch;
 }
 
-void appendNumber(std::string& out, int n) {
-  out += std::to_string(n);
+// A colour code: two or three digits.
+void appendNumber(PendingBytes& out, int n) {
+  MoveBytes digits;
+  digits.addNumber(n);
+  out += digits.view();
+}
+
+// The UTF-8 bytes of `ch` at `out`; gives their number.
+std::size_t encodeUtf8(char32_t ch, char* out) {
+  if (ch < 0x80) {
+    out[0] = static_cast<char>(ch);
+    return 1;
+  }
+  if (ch < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (ch >> 6));
+    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (ch >> 12));
+    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (ch >> 18));
+  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
+Cell lookOfOther(const Cell& cell) {
+  return Cell{shownInOneCell(cell.ch), cell.fg, cell.bg};
+}
+
+// The cell as the terminal shows it: its character in one cell, and its colours. A printable
+// ASCII character, by far the most common, shows as itself.
+inline Cell lookOf(const Cell& cell) {
+  if (cell.ch >= 0x20 && cell.ch < 0x7F) return cell;
+  return lookOfOther(cell);
 }
 
 // SGR codes: 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
@@ -101,34 +140,15 @@ bool AnsiWriter::visible(int row) const {
   return fits() && row <= rows_;
 }
 
-std::string AnsiWriter::moveSequence(int row, int column) const {
-  const bool known = row_ != 0;
-  if (known && row == row_ && column == column_ && !pendingWrap_) return {};
-  std::string absolute = "\x1b[";
-  if (row != 1 || column != 1) absolute += std::to_string(row);
-  if (column != 1) absolute += ";" + std::to_string(column);
-  absolute += 'H';
-  if (!known) return absolute;
-  std::string relative;
-  if (row == row_) {
-    if (column == 1) {
-      relative = "\r";
-    } else if (!pendingWrap_ && column > column_) {
-      relative = "\x1b[" + (column - column_ > 1 ? std::to_string(column - column_) : "") + "C";
-    } else if (!pendingWrap_ && column == column_ - 1) {
-      relative = "\b";
-    }
-  } else if (row == row_ + 1 && row_ < scrollingRows) {
-    // Below the last row of the scrolling region a line feed would move the screen.
-    relative = "\r\n";
-    if (column > 1) relative += "\x1b[" + (column > 2 ? std::to_string(column - 1) : "") + "C";
-  }
-  return !relative.empty() && relative.size() <= absolute.size() ? relative : absolute;
+std::size_t AnsiWriter::moveSize(int row, int column) const {
+  return cursorMoveSize(CursorPlace{row_, column_, pendingWrap_}, row, column);
 }
 
 void AnsiWriter::moveTo(int row, int column) {
   if (row_ != 0 && row == row_ && column == column_ && !pendingWrap_) return;  // already there
-  buffer_ += moveSequence(row, column);
+  const MoveBytes move = cursorMove(CursorPlace{row_, column_, pendingWrap_}, row, column);
+  std::memcpy(buffer_.room(move.bytes.size()), move.bytes.data(), move.bytes.size());
+  buffer_.added(move.size);
   row_ = row;
   column_ = column;
   pendingWrap_ = false;
@@ -145,30 +165,11 @@ void AnsiWriter::useColours(const Screen& screen, int fg, int bg) {
   bg_ = bg;
 }
 
-namespace {
-
-// The terminal keeps a blank's foreground too (the next program may write over it without
-// setting colours), so a cell is the same only with the same character and both colours.
-bool sameLook(const Cell& a, const Cell& b) {
-  return a == b;
-}
-
-}  // namespace
-
-bool AnsiWriter::showsAlready(const Screen& screen, int row, int column) const {
-  return shownKnown_[row - 1] &&
-         sameLook(shown_[row - 1][column - 1],
-                  Cell{shownInOneCell(screen.at(row, column).ch), screen.at(row, column).fg,
-                       screen.at(row, column).bg});
-}
-
-void AnsiWriter::putCell(const Screen& screen, int row, int column) {
+void AnsiWriter::putCell(const Screen& screen, int row, int column, const Cell& look) {
   moveTo(row, column);
-  const Cell& cell = screen.at(row, column);
-  const char32_t ch = shownInOneCell(cell.ch);
-  useColours(screen, cell.fg, cell.bg);
-  appendUtf8(buffer_, ch);
-  shown_[row - 1][column - 1] = Cell{ch, cell.fg, cell.bg};
+  useColours(screen, look.fg, look.bg);
+  buffer_.added(encodeUtf8(look.ch, buffer_.room(4)));
+  shown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = look;
   if (column >= columns_) {
     column_ = columns_;
     pendingWrap_ = true;
@@ -177,34 +178,104 @@ void AnsiWriter::putCell(const Screen& screen, int row, int column) {
   }
 }
 
+int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) {
+  const ScreenRow& cells = screen.cellsOf(row);
+  ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  const bool known = shownKnown_[static_cast<std::size_t>(row - 1)];
+  putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
+  // The cells after it that the terminal does not show yet, that need no move (the cursor is
+  // there, short of the last column) and no change of colours go out as their characters.
+  // Compared as words: the character and both colours, the padding left out.
+  constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
+  const auto wordOf = [](const Cell& cell) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
+    return word & lookBits;
+  };
+  const bool anyColours = !screen.ownColours;
+  const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
+                                (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
+  char* bytes = buffer_.room(std::size_t{4} * screenColumns);
+  std::size_t size = 0;
+  const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
+  auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
+  for (; index < end; ++index) {
+    const std::uint64_t word = wordOf(cells[index]);
+    if (!anyColours && (word & ~std::uint64_t{0xFFFFFFFF}) != colours) break;
+    const auto ch = static_cast<std::uint32_t>(word);
+    if (ch - 0x20 < 0x5F) {
+      if (known && word == wordOf(shown[index])) break;
+      bytes[size++] = static_cast<char>(ch);
+      shown[index] = cells[index];
+    } else {
+      const Cell look = lookOf(cells[index]);
+      if (known && look == shown[index]) break;
+      size += encodeUtf8(look.ch, bytes + size);
+      shown[index] = look;
+    }
+  }
+  if (size != 0) {
+    buffer_.added(size);
+    column_ = static_cast<int>(index) + 1;
+  }
+  return static_cast<int>(index) + 1;
+}
+
+int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells) {
+  // The cursor is at `column` now: each further cell is weighed from there, and once stepping
+  // over the rest is the shorter the rest is stepped over.
+  char* bytes = buffer_.room(screenColumns);
+  std::size_t size = 0;
+  ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  int at = column;
+  for (; at < next; ++at) {
+    const CursorPlace cursor{row, at, false};
+    if (static_cast<std::size_t>(next - at) > cursorMoveSize(cursor, row, next)) break;
+    const auto index = static_cast<std::size_t>(at - 1);
+    shown[index] = lookOf(cells[index]);
+    bytes[size++] = static_cast<char>(shown[index].ch);
+  }
+  buffer_.added(size);
+  column_ = at;
+  return next;
+}
+
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
+  const ScreenRow& cells = screen.cellsOf(row);
+  const ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
+  const bool known = shownKnown_[static_cast<std::size_t>(row - 1)];
+  const auto showsAlready = [&](int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return known && lookOf(cells[index]) == shown[index];
+  };
   // Cells that the terminal shows already are stepped over: by a cursor move when the next
   // cell to change lies further on, or by writing them again (a few cells) when that is
   // shorter; at the end of the stretch they cost nothing.
   constexpr int shortGap = 8;
   int column = first;
   while (column <= last) {
-    if (showsAlready(screen, row, column)) {
-      int next = column;
-      while (next <= last && showsAlready(screen, row, next)) ++next;
-      if (next > last) break;
-      // Writing the cells again costs the move to the first of them and a byte each (when
-      // they need no change of colours); stepping over costs the move past them.
-      bool writeThrough = next - column <= shortGap;
-      for (int at = column; at < next && writeThrough; ++at) {
-        const Cell& cell = screen.at(row, at);
-        writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
-      }
-      if (!writeThrough ||
-          moveSequence(row, column).size() + static_cast<std::size_t>(next - column) >
-              moveSequence(row, next).size()) {
-        column = next;
-        continue;
-      }
+    if (!showsAlready(column)) {
+      column = putStretch(screen, row, column, last);
+      continue;
     }
-    putCell(screen, row, column);
-    ++column;
+    int next = column;
+    while (next <= last && showsAlready(next)) ++next;
+    if (next > last) break;
+    // Writing the cells again costs the move to the first of them and a byte each (when
+    // they need no change of colours); stepping over costs the move past them.
+    bool writeThrough = next - column <= shortGap;
+    for (int at = column; at < next && writeThrough; ++at) {
+      const Cell& cell = cells[static_cast<std::size_t>(at - 1)];
+      writeThrough = cell.ch < 0x80 && cell.fg == fg_ && cell.bg == bg_;
+    }
+    if (!writeThrough ||
+        moveSize(row, column) + static_cast<std::size_t>(next - column) > moveSize(row, next)) {
+      column = next;
+      continue;
+    }
+    putCell(screen, row, column, lookOf(cells[static_cast<std::size_t>(column - 1)]));
+    column = writeAgain(row, column + 1, next, cells);
   }
   sendWhenFull();
 }
@@ -213,7 +284,7 @@ void AnsiWriter::blankRow(int row) {
   shownKnown_[row - 1] = bg_ >= 0;
   const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
   const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
-  shown_[row - 1].fill(Cell{U' ', fg, bg});
+  fillRow(shown_[static_cast<std::size_t>(row - 1)], Cell{U' ', fg, bg});
 }
 
 void AnsiWriter::scrolled(const Screen& screen) {
@@ -308,9 +379,7 @@ void AnsiWriter::sendWhenFull() {
 }
 
 void AnsiWriter::send() {
-  if (buffer_.empty()) return;
-  sink_.write(buffer_);
-  buffer_.clear();
+  buffer_.send();
 }
 
 std::string_view AnsiWriter::restoreSequence() {

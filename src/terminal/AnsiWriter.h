@@ -7,15 +7,11 @@
 
 #include "console/Display.h"
 #include "console/Screen.h"
+#include "terminal/ByteSink.h"
+#include "terminal/CursorMoves.h"
+#include "terminal/PendingBytes.h"
 
 namespace mibo {
-
-// Where the terminal's bytes go: a descriptor, or a test's capture.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void write(std::string_view bytes) = 0;
-};
 
 // Writes every byte to a descriptor, waiting where it would block; gives up silently when
 // the terminal has gone (reading keys tells the shell so).
@@ -45,7 +41,9 @@ class AnsiWriter : public Display {
  public:
   AnsiWriter(ByteSink& sink, int rows, int columns);
 
-  static constexpr std::size_t pendingBound = std::size_t{64} * 1024;
+  // The size of a terminal's own input buffer: a larger write waits for the terminal to
+  // take it all, where a smaller one lets the shell go on drawing while the terminal shows.
+  static constexpr std::size_t pendingBound = std::size_t{4} * 1024;
 
   void cellsWritten(const Screen& screen, int row, int first, int last) override;
   void scrolled(const Screen& screen) override;
@@ -79,11 +77,18 @@ class AnsiWriter : public Display {
 
  private:
   bool visible(int row) const;
-  // The shortest bytes that bring the terminal's cursor there from where it is.
-  std::string moveSequence(int row, int column) const;
+  // The size of the shortest move that brings the terminal's cursor there from where it is.
+  std::size_t moveSize(int row, int column) const;
   void moveTo(int row, int column);
-  void putCell(const Screen& screen, int row, int column);
-  bool showsAlready(const Screen& screen, int row, int column) const;
+  // One cell as it shows (`look`), with the move and the colours it needs.
+  void putCell(const Screen& screen, int row, int column, const Cell& look);
+  // The cell at `column` and those after it up to `last` that the terminal does not show yet
+  // and that take the same colours; gives the column after them.
+  int putStretch(const Screen& screen, int row, int column, int last);
+  // Cells from `column` (where the cursor is) up to `next` that the terminal shows already,
+  // printable ASCII in the colours in use, written again while that is no longer than
+  // stepping over them; gives `next`.
+  int writeAgain(int row, int column, int next, const ScreenRow& cells);
   void blankRow(int row);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
@@ -94,7 +99,7 @@ class AnsiWriter : public Display {
   ByteSink& sink_;
   int rows_;
   int columns_;
-  std::string buffer_;
+  PendingBytes buffer_{sink_};
   // The terminal's cursor and colours as far as known (0 / -1: not known). `pendingWrap_`:
   // a character went into the last column and the terminal holds the wrap back.
   int row_ = 0;
@@ -104,7 +109,7 @@ class AnsiWriter : public Display {
   int bg_ = -1;
   // What the terminal shows, as far as known, so that a cell it shows already is not sent
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
-  std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
+  std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
 };
 
