@@ -2,12 +2,13 @@
 // with keys typed ahead before it starts and every byte it writes read as it comes. A
 // cursor-position request (ESC [ 6 n) is answered at once, as a terminal would.
 //
-//   pty_drive [-r ROWS] [-c COLUMNS] [-k KEYS] [-w TEXT] [-o CAPTURE] -- PROGRAM [ARG...]
+//   pty_drive [-r ROWS] [-c COLUMNS] [-w TEXT] [-k KEYS]... [-o CAPTURE] -- PROGRAM [ARG...]
 //
 // Prints one line: the seconds from fork to exit, and the bytes the program wrote. KEYS may
-// hold \r, \n and \e escapes. With -w the keys are typed only once the program has written
-// TEXT, for a program that throws away keys typed before it is ready. CAPTURE receives every
-// byte written.
+// hold \r, \n and \e escapes. A -w before a -k types those keys only once the program has
+// written TEXT since the keys before them, for a program that throws away keys typed before
+// it is ready, or one that hands the terminal on to another program and is started again.
+// Several -k are typed in turn. CAPTURE receives every byte written.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -55,7 +56,11 @@ static void writeAll(int fd, const char* bytes, size_t count) {
 
 int main(int argc, char** argv) {
   struct winsize size = {.ws_row = 25, .ws_col = 80};
-  const char* keys = "";
+  // Each step: keys typed once its text has been written (at once without one).
+  enum { mostSteps = 16 };
+  const char* stepKeys[mostSteps];
+  const char* stepWait[mostSteps];
+  int steps = 0;
   const char* capturePath = NULL;
   const char* waitText = NULL;
   int option;
@@ -68,7 +73,10 @@ int main(int argc, char** argv) {
         size.ws_col = (unsigned short)atoi(optarg);
         break;
       case 'k':
-        keys = optarg;
+        if (steps == mostSteps) return 2;
+        stepKeys[steps] = optarg;
+        stepWait[steps++] = waitText;
+        waitText = NULL;
         break;
       case 'o':
         capturePath = optarg;
@@ -98,8 +106,10 @@ int main(int argc, char** argv) {
   tcgetattr(slave, &mode);
   cfmakeraw(&mode);
   tcsetattr(slave, TCSANOW, &mode);
-  char typed[4096];
-  size_t typedLength = unescape(keys, typed);
+  static char typed[mostSteps][4096];
+  size_t typedLength[mostSteps];
+  for (int i = 0; i < steps; ++i) typedLength[i] = unescape(stepKeys[i], typed[i]);
+  int step = 0;  // the next step to type
 
   double start = seconds();
   pid_t pid = fork();
@@ -114,7 +124,10 @@ int main(int argc, char** argv) {
     execvp(argv[optind], argv + optind);
     _exit(127);
   }
-  if (waitText == NULL) writeAll(master, typed, typedLength);
+  while (step < steps && stepWait[step] == NULL) {
+    writeAll(master, typed[step], typedLength[step]);
+    ++step;
+  }
   close(slave);
   // What was written so far, kept only while waiting for the text.
   static char seen[1 << 20];
@@ -141,13 +154,17 @@ int main(int argc, char** argv) {
       }
     }
     memcpy(tail, joined + span - sizeof tail, sizeof tail);
-    if (waitText != NULL) {
+    if (step < steps) {
       size_t keep = (size_t)got < sizeof seen - seenLength ? (size_t)got : sizeof seen - seenLength;
       memcpy(seen + seenLength, buffer, keep);
       seenLength += keep;
-      if (memmem(seen, seenLength, waitText, strlen(waitText)) != NULL) {
-        writeAll(master, typed, typedLength);
-        waitText = NULL;
+      const char* wanted = stepWait[step];
+      if (memmem(seen, seenLength, wanted, strlen(wanted)) != NULL) {
+        seenLength = 0;
+        do {
+          writeAll(master, typed[step], typedLength[step]);
+          ++step;
+        } while (step < steps && stepWait[step] == NULL);
       }
     }
   }

@@ -31,6 +31,7 @@ struct Channel {
   std::size_t bufferStart = 0;
   bool endOfFile = false;  // reading: nothing more comes from the descriptor
   bool midLine = false;    // reading: a piece of the current line was given out already
+  bool gathering = false;  // writing: writes wait in `buffer` until the channel is flushed
   std::string hostPath;    // the file it names on this machine (for diagnostics and tests)
 };
 
@@ -70,10 +71,16 @@ void writeText(ChannelTable& table, int channel, std::string_view text);
 void writeLine(ChannelTable& table, int channel, std::string_view text);  // text, CR LF
 // Spaces up to `column` of the current line; past it: a line end and that column.
 void tabTo(ChannelTable& table, int channel, int column);
-// Closes each listed channel that is open; never fails.
+// From now on the channel's writes wait, gathered, until flushWrites (or a settle) sends them
+// in one write; 64 KiB gathered go out on their own. The console device writes as it goes.
+void gatherWrites(ChannelTable& table, int channel);
+// Sends what the channel gathered and ends the gathering. Throws Failure on a write error,
+// as writeText does (what was gathered is gone then).
+void flushWrites(ChannelTable& table, int channel);
+// Closes each listed channel that is open, first sending what it gathered; never fails.
 void closeChannels(ChannelTable& table, std::span<const int> channels);
 void closeChannels(ChannelTable& table, std::initializer_list<int> channels);
-// Before a hand-off: read-ahead given back with a seek, writes flushed, so that every
+// Before a hand-off: read-ahead given back with a seek, gathered writes sent, so that every
 // descriptor stands exactly at its channel's position. Throws Failure on a write error.
 void settleChannels(ChannelTable& table);
 bool isOpen(const ChannelTable& table, int channel);

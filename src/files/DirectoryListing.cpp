@@ -1,10 +1,14 @@
 #include "files/DirectoryListing.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +23,24 @@ namespace mibo {
 
 namespace {
 
-// A name to list, with its sort key (the name with case folded) made once.
-struct ListedName {
-  std::string folded;
-  std::string name;
+// A name read from the folder: where it lies in the text of the names read.
+struct ReadName {
+  std::size_t start = 0;
+  std::uint32_t length = 0;
   bool directory = false;
 };
 
-bool lessCaseBlind(const ListedName& a, const ListedName& b) {
-  return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+// Case-blind order, as the folded names compare (bytes unsigned), the names as they are when
+// the folded ones are equal.
+bool lessCaseBlind(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(foldCase(a[i]));
+    const auto y = static_cast<unsigned char>(foldCase(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 // The bytes of one character of `text` at `pos`: a whole UTF-8 character, or one byte.
@@ -97,40 +110,62 @@ Place placeOf(std::string_view typed) {
 // that reading the directory gave is used where it tells (no stat for most entries).
 enum class EntryKind { other, file, directory };
 
-EntryKind kindOf(const std::filesystem::directory_entry& entry) {
-  std::error_code error;
-  if (entry.is_directory(error)) return EntryKind::directory;
-  if (!error && entry.is_regular_file(error)) return EntryKind::file;
-  return EntryKind::other;
+EntryKind kindOf(int folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return EntryKind::file;
+  if (entry.d_type == DT_DIR) return EntryKind::directory;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return EntryKind::other;
+  struct stat info {};
+  if (::fstatat(folder, entry.d_name, &info, 0) != 0) return EntryKind::other;
+  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
+  return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
 }
 
-std::vector<std::string> matchingNames(const Place& place) {
-  std::error_code error;
-  std::filesystem::directory_iterator entries(place.directory, error);
-  if (error) throw Failure("no such directory");
-  const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
-  std::vector<ListedName> listed;
-  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    if (error) throw Failure("directory unreadable");
-    std::string name = entries->path().filename().string();
-    if (name.front() == '.' && !showDotNames) continue;
-    if (!wildcardMatch(place.pattern, name)) continue;
-    const EntryKind kind = kindOf(*entries);
-    if (kind == EntryKind::other) continue;
-    std::string folded = foldCase(name);
-    listed.push_back({std::move(folded), std::move(name), kind == EntryKind::directory});
-  }
-  if (error) throw Failure("directory unreadable");
-  std::sort(listed.begin(), listed.end(), lessCaseBlind);
-  std::vector<std::string> names;
-  names.reserve(listed.size());
-  for (ListedName& entry : listed) {
+// The names as shown, in the sorted order of `order`, in one text.
+void showNames(const std::string& read, const std::vector<ReadName>& order, FileListing& listing) {
+  constexpr std::string_view directoryMark = "<DIR>";
+  std::size_t room = 0;
+  for (const ReadName& name : order)
+    room += name.length + (name.directory ? directoryMark.size() : 0);
+  listing.text.reserve(room);
+  listing.names.reserve(order.size());
+  for (const ReadName& name : order) {
     // Whatever a name holds shows one cell per character: a line feed or a carriage return
     // in it shows as its glyph, so the listing keeps its rows and columns.
-    names.push_back(shownText(entry.name));
-    if (entry.directory) names.back() += "<DIR>";
+    const std::size_t start = listing.text.size();
+    listing.text += shownText(std::string_view(read).substr(name.start, name.length));
+    if (name.directory) listing.text += directoryMark;
+    listing.names.push_back({start, listing.text.size() - start});
   }
-  return names;
+}
+
+void listMatchingNames(const Place& place, FileListing& listing) {
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(place.directory.c_str()), &::closedir);
+  if (!folder) throw Failure("no such directory");
+  const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
+  std::string read;  // the names read, one after another
+  std::vector<ReadName> found;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (entry == nullptr) {
+      if (errno != 0) throw Failure("directory unreadable");
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name.front() == '.' && (!showDotNames || name == "." || name == "..")) continue;
+    if (!wildcardMatch(place.pattern, name)) continue;
+    const EntryKind kind = kindOf(::dirfd(folder.get()), *entry);
+    if (kind == EntryKind::other) continue;
+    found.push_back(
+        {read.size(), static_cast<std::uint32_t>(name.size()), kind == EntryKind::directory});
+    read += name;
+  }
+  folder.reset();
+  std::sort(found.begin(), found.end(), [&read](const ReadName& a, const ReadName& b) {
+    const std::string_view names(read);
+    return lessCaseBlind(names.substr(a.start, a.length), names.substr(b.start, b.length));
+  });
+  showNames(read, found, listing);
 }
 
 }  // namespace
@@ -145,13 +180,18 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 FileListing matchingFiles(std::string_view pattern) {
   const Place place = placeOf(pattern);
   FileListing listing;
-  listing.names = matchingNames(place);
+  listMatchingNames(place, listing);
   if (listing.names.empty()) throw Failure("no file matches");
   struct statvfs space {};
   if (realSystemCalls().statvfs(place.directory.c_str(), &space) == 0) {
     listing.freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
   }
   return listing;
+}
+
+std::string_view listedName(const FileListing& listing, std::size_t index) {
+  const ListedSpan& span = listing.names[index];
+  return std::string_view(listing.text).substr(span.start, span.length);
 }
 
 }  // namespace mibo
