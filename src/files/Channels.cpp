@@ -316,6 +316,23 @@ bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::si
   }
 }
 
+bool readLineRun(ChannelTable& table, int channel, std::string_view& run) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
+  run = {};
+  if (entry.midLine) return false;
+  for (;;) {
+    const std::string_view rest(entry.buffer.data() + entry.bufferStart, unread(entry));
+    const std::size_t lastFeed = rest.rfind('\n');
+    if (lastFeed != std::string_view::npos) {
+      run = rest.substr(0, lastFeed + 1);
+      entry.bufferStart += lastFeed + 1;
+      return true;
+    }
+    if (rest.size() >= readChunk || !fill(table, entry)) return false;
+  }
+}
+
 std::string readNameLine(ChannelTable& table, int channel) {
   std::string name;
   if (!readLinePiece(table, channel, name, longestHostPath + 1)) skipLine(table, channel);

@@ -60,6 +60,12 @@ void readLine(ChannelTable& table, int channel, std::string& line);
 // line follows. A line of any length costs no more memory than its pieces. Throws Failure
 // when no line is left; the channel stays open.
 bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::size_t most);
+// A run of whole lines from the read-ahead, each with its line end as the file has it (LF or
+// CR LF), taken from the channel: true with at least one line, reading as needed. False, with
+// nothing taken, when the next line is not whole there (longer than two reads, or the last one
+// without a line end), a piece of the current line was given out, or no line is left; then
+// readLinePiece goes on. `run` stays valid until the channel is used again.
+bool readLineRun(ChannelTable& table, int channel, std::string_view& run);
 // The next line when it names a file: a line longer than any name the host allows is cut
 // after that length (and so stays too long to be a valid file name); the rest is skipped.
 std::string readNameLine(ChannelTable& table, int channel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TemporaryFolder.h"
 #include "base/Failure.h"
@@ -135,6 +136,32 @@ TEST_F(DirectoryListingTest, ColumnsOfSixteenFiveToARowLongNamesTakeMore) {
   EXPECT_EQ(trimmedRow(console, 3), "NA");
   EXPECT_EQ(trimmedRow(console, 4), longName);
   EXPECT_TRUE(isFreeSpaceLine(trimmedRow(console, 5)));
+}
+
+// The names lie one after another in the listing's text, sorted case-blind (names that fold
+// alike in byte order), symbolic links listed by what they point to, a line feed in a name
+// shown as its glyph.
+TEST_F(DirectoryListingTest, NamesInOneTextSortedCaseBlind) {
+  std::filesystem::create_directory("ORDER");
+  for (const char* name : {"b", "B", "a_", "A", "aa", "Ab", "\xc3\xa9", "n\nl"}) {
+    test::writeFile(std::filesystem::path("ORDER") / name, "x");
+  }
+  std::filesystem::create_directory("ORDER/Dir");
+  std::filesystem::create_symlink("b", "ORDER/linked");
+  std::filesystem::create_symlink("Dir", "ORDER/to-dir");
+  std::filesystem::create_symlink("nowhere", "ORDER/dangling");
+  const FileListing listing = matchingFiles("ORDER/*");
+  std::vector<std::string> names;
+  std::string joinedNames;
+  for (std::size_t i = 0; i < listing.names.size(); ++i) {
+    names.emplace_back(listedName(listing, i));
+    joinedNames += names.back();
+  }
+  const std::vector<std::string> expected{
+      "A",           "aa",      "Ab", "a_", "B", "b", "Dir<DIR>", "linked", "n\xe2\x97\x99l",
+      "to-dir<DIR>", "\xc3\xa9"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(listing.text, joinedNames);
 }
 
 }  // namespace
