@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,13 +23,6 @@
 namespace mibo {
 
 namespace {
-
-// A name read from the folder: where it lies in the text of the names read.
-struct ReadName {
-  std::size_t start = 0;
-  std::uint32_t length = 0;
-  bool directory = false;
-};
 
 // Case-blind order, as the folded names compare (bytes unsigned), the names as they are when
 // the folded ones are equal.
@@ -120,21 +114,34 @@ EntryKind kindOf(int folder, const dirent& entry) {
   return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
 }
 
-// The names as shown, in the sorted order of `order`, in one text.
-void showNames(const std::string& read, const std::vector<ReadName>& order, FileListing& listing) {
+std::string_view nameIn(const std::string& text, const ListedSpan& span) {
+  return std::string_view(text).substr(span.start, span.length);
+}
+
+// Appends `name` to the listing's text; false when the text would pass what a span reaches.
+bool keep(FileListing& listing, std::string_view name, bool directory) {
+  if (listing.text.size() + name.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  listing.names.push_back({static_cast<std::uint32_t>(listing.text.size()),
+                           static_cast<std::uint16_t>(name.size()), directory});
+  listing.text += name;
+  return true;
+}
+
+// Each name whose shown form differs from it gets that form after the names: whatever a name
+// holds shows one cell per character (a line feed in it shows as its glyph, so the listing
+// keeps its rows and columns), and a directory has "<DIR>" after it.
+void showNames(FileListing& listing) {
   constexpr std::string_view directoryMark = "<DIR>";
-  std::size_t room = 0;
-  for (const ReadName& name : order)
-    room += name.length + (name.directory ? directoryMark.size() : 0);
-  listing.text.reserve(room);
-  listing.names.reserve(order.size());
-  for (const ReadName& name : order) {
-    // Whatever a name holds shows one cell per character: a line feed or a carriage return
-    // in it shows as its glyph, so the listing keeps its rows and columns.
-    const std::size_t start = listing.text.size();
-    listing.text += shownText(std::string_view(read).substr(name.start, name.length));
-    if (name.directory) listing.text += directoryMark;
-    listing.names.push_back({start, listing.text.size() - start});
+  for (ListedSpan& span : listing.names) {
+    const std::string_view name = nameIn(listing.text, span);
+    std::string shown = shownText(name);
+    if (span.directory) shown += directoryMark;
+    if (shown == name) continue;
+    if (listing.text.size() + shown.size() > std::numeric_limits<std::uint32_t>::max())
+      throw Failure("too many names to list");
+    span.start = static_cast<std::uint32_t>(listing.text.size());
+    span.length = static_cast<std::uint16_t>(shown.size());
+    listing.text += shown;
   }
 }
 
@@ -142,8 +149,6 @@ void listMatchingNames(const Place& place, FileListing& listing) {
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(place.directory.c_str()), &::closedir);
   if (!folder) throw Failure("no such directory");
   const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
-  std::string read;  // the names read, one after another
-  std::vector<ReadName> found;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(folder.get());
@@ -156,16 +161,15 @@ void listMatchingNames(const Place& place, FileListing& listing) {
     if (!wildcardMatch(place.pattern, name)) continue;
     const EntryKind kind = kindOf(::dirfd(folder.get()), *entry);
     if (kind == EntryKind::other) continue;
-    found.push_back(
-        {read.size(), static_cast<std::uint32_t>(name.size()), kind == EntryKind::directory});
-    read += name;
+    if (!keep(listing, name, kind == EntryKind::directory)) throw Failure("too many names to list");
   }
   folder.reset();
-  std::sort(found.begin(), found.end(), [&read](const ReadName& a, const ReadName& b) {
-    const std::string_view names(read);
-    return lessCaseBlind(names.substr(a.start, a.length), names.substr(b.start, b.length));
-  });
-  showNames(read, found, listing);
+  const std::string& text = listing.text;
+  std::sort(listing.names.begin(), listing.names.end(),
+            [&text](const ListedSpan& a, const ListedSpan& b) {
+              return lessCaseBlind(nameIn(text, a), nameIn(text, b));
+            });
+  showNames(listing);
 }
 
 }  // namespace
@@ -190,8 +194,7 @@ FileListing matchingFiles(std::string_view pattern) {
 }
 
 std::string_view listedName(const FileListing& listing, std::size_t index) {
-  const ListedSpan& span = listing.names[index];
-  return std::string_view(listing.text).substr(span.start, span.length);
+  return nameIn(listing.text, listing.names[index]);
 }
 
 }  // namespace mibo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,17 +10,19 @@ namespace mibo {
 // True when `name` matches `pattern` ("*" any run, "?" any one character), case-blind.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-// Where one name lies in a listing's text.
+// Where one name lies in a listing's text (8 bytes a name).
 struct ListedSpan {
-  std::size_t start = 0;
-  std::size_t length = 0;
+  std::uint32_t start = 0;
+  std::uint16_t length = 0;
+  bool directory = false;  // while the names are read: the name is a directory's
 };
 
-// The files that match a pattern, and the free space beside them. The names lie one after
-// another in one text, so that a folder of a million names costs a few bytes beyond them
-// each, not an allocation each.
+// The files that match a pattern, and the free space beside them. The names lie in one text,
+// as the folder gave them, each shown form that differs from its name (a directory's with
+// "<DIR>") after them: a folder of a million names costs about 20 bytes a name beyond its
+// names, no allocation each.
 struct FileListing {
-  std::string text;                  // every name as shown, a directory with "<DIR>" after it
+  std::string text;                  // the names, at most 4 GiB of them
   std::vector<ListedSpan> names;     // sorted case-blind
   unsigned long long freeBytes = 0;  // of the file system that holds the folder
 };
