@@ -1,9 +1,10 @@
 // Runs one command (or a pipeline of two) once and prints its wall time in seconds and the
 // peak resident memory of its largest process in KiB (getrusage RUSAGE_CHILDREN).
 //
-//   measure [-i INPUT] [-o OUTPUT] -- PROGRAM [ARG...] [:: PROGRAM [ARG...]]
+//   measure [-i INPUT] [-o OUTPUT] [-j JOIN] -- PROGRAM [ARG...] [:: PROGRAM [ARG...]]
 //
-// "::" joins two programs by a pipe, the first writing into the second. INPUT is the first
+// "::" (or JOIN) joins two programs by a pipe, the first writing into the second; another
+// word for it lets a measure started by a measure keep its own pipe. INPUT is the first
 // program's standard input, OUTPUT the last one's standard output (default /dev/null).
 #define _GNU_SOURCE
 #include <errno.h>
@@ -37,23 +38,27 @@ static pid_t start(char** argv, int in, int out) {
 int main(int argc, char** argv) {
   const char* inputPath = "/dev/null";
   const char* outputPath = "/dev/null";
+  const char* join = "::";
   int option;
-  while ((option = getopt(argc, argv, "i:o:")) != -1) {
+  while ((option = getopt(argc, argv, "+i:o:j:")) != -1) {
     if (option == 'i')
       inputPath = optarg;
     else if (option == 'o')
       outputPath = optarg;
+    else if (option == 'j')
+      join = optarg;
     else
       return 2;
   }
   if (optind >= argc) {
-    fprintf(stderr, "usage: measure [-i INPUT] [-o OUTPUT] -- PROGRAM... [:: PROGRAM...]\n");
+    fprintf(stderr,
+            "usage: measure [-i INPUT] [-o OUTPUT] [-j JOIN] -- PROGRAM... [:: PROGRAM...]\n");
     return 2;
   }
   char** first = argv + optind;
   char** second = NULL;
   for (char** arg = first; *arg != NULL; ++arg) {
-    if (strcmp(*arg, "::") == 0) {
+    if (strcmp(*arg, join) == 0) {
       *arg = NULL;
       second = arg + 1;
       break;

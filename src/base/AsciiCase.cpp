@@ -2,10 +2,6 @@
 
 namespace mibo {
 
-char foldCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string foldCase(std::string_view text) {
   std::string folded(text);
   for (char& c : folded) c = foldCase(c);

@@ -23,6 +23,8 @@ namespace mibo {
 namespace {
 
 constexpr std::size_t readChunk = std::size_t{64} * 1024;
+// A channel that gathers its writes sends them once this much waits.
+constexpr std::size_t gatherLimit = std::size_t{64} * 1024;
 constexpr std::string_view fileLineEnd = "\r\n";
 constexpr std::string_view consoleLineEnd = "\r";  // the console ends a row at "\r"
 
@@ -126,14 +128,38 @@ int columnAfter(int column, std::string_view text) {
   return column;
 }
 
-// Sends bytes to the channel's file or device as they are; the column is the caller's.
+// Writes bytes to the descriptor. Only the printer's pipe can raise SIGPIPE, so only its
+// writes hold that signal back; a file, a device or the terminal never raise it.
+void send(ChannelTable& table, const Channel& entry, std::string_view bytes) {
+  if (entry.device == ChannelDevice::printer) {
+    writeAll(*table.system, entry.fd, bytes);
+  } else {
+    writeAllToFile(*table.system, entry.fd, bytes);
+  }
+}
+
+// Sends what the channel gathered; after a failure it is gone, as a failed write's bytes are.
+void sendGathered(ChannelTable& table, Channel& entry) {
+  if (entry.mode != ChannelMode::writing || entry.buffer.empty()) return;
+  std::string bytes;
+  bytes.swap(entry.buffer);
+  send(table, entry, bytes);
+}
+
+// Sends bytes to the channel's file or device as they are, or gathers them; the column is
+// the caller's.
 void emit(ChannelTable& table, Channel& entry, std::string_view bytes) {
   if (bytes.empty()) return;
   if (entry.device == ChannelDevice::console && table.consoleWriter) {
     table.consoleWriter(bytes);
     return;
   }
-  writeAll(*table.system, entry.fd, bytes);
+  if (entry.gathering) {
+    entry.buffer += bytes;
+    if (entry.buffer.size() >= gatherLimit) sendGathered(table, entry);
+    return;
+  }
+  send(table, entry, bytes);
 }
 
 std::string_view lineEndOf(const ChannelTable& table, const Channel& entry) {
@@ -290,6 +316,23 @@ bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::si
   }
 }
 
+bool readLineRun(ChannelTable& table, int channel, std::string_view& run) {
+  Channel& entry = channelFor(table, channel);
+  if (entry.mode != ChannelMode::reading) throw Failure("channel not open for reading");
+  run = {};
+  if (entry.midLine) return false;
+  for (;;) {
+    const std::string_view rest(entry.buffer.data() + entry.bufferStart, unread(entry));
+    const std::size_t lastFeed = rest.rfind('\n');
+    if (lastFeed != std::string_view::npos) {
+      run = rest.substr(0, lastFeed + 1);
+      entry.bufferStart += lastFeed + 1;
+      return true;
+    }
+    if (rest.size() >= readChunk || !fill(table, entry)) return false;
+  }
+}
+
 std::string readNameLine(ChannelTable& table, int channel) {
   std::string name;
   if (!readLinePiece(table, channel, name, longestHostPath + 1)) skipLine(table, channel);
@@ -371,6 +414,17 @@ void tabTo(ChannelTable& table, int channel, int column) {
   entry.column = column;
 }
 
+void gatherWrites(ChannelTable& table, int channel) {
+  Channel& entry = writingChannel(table, channel);
+  entry.gathering = entry.device != ChannelDevice::console;
+}
+
+void flushWrites(ChannelTable& table, int channel) {
+  Channel& entry = writingChannel(table, channel);
+  entry.gathering = false;
+  sendGathered(table, entry);
+}
+
 void closeChannels(ChannelTable& table, std::initializer_list<int> channels) {
   closeChannels(table, std::span<const int>(channels.begin(), channels.size()));
 }
@@ -380,6 +434,11 @@ void closeChannels(ChannelTable& table, std::span<const int> channels) {
     if (!validNumber(channel)) continue;
     Channel& entry = table.channels[static_cast<std::size_t>(channel)];
     if (entry.mode == ChannelMode::closed) continue;
+    try {
+      sendGathered(table, entry);
+    } catch (const Failure&) {
+      // Closing never fails: what could not be written is lost, as with a failed write.
+    }
     closeDescriptor(*table.system, entry.fd);
     if (entry.device == ChannelDevice::printer) waitFor(*table.system, entry.printerPid);
     resetChannel(entry);
@@ -388,6 +447,10 @@ void closeChannels(ChannelTable& table, std::span<const int> channels) {
 
 void settleChannels(ChannelTable& table) {
   for (Channel& entry : table.channels) {
+    if (entry.mode == ChannelMode::writing) {
+      entry.gathering = false;
+      sendGathered(table, entry);
+    }
     if (entry.mode != ChannelMode::reading) continue;
     std::size_t ahead = unread(entry);
     if (ahead > 0 && table.system->lseek(entry.fd, -static_cast<off_t>(ahead), SEEK_CUR) == -1) {

@@ -31,6 +31,7 @@ struct Channel {
   std::size_t bufferStart = 0;
   bool endOfFile = false;  // reading: nothing more comes from the descriptor
   bool midLine = false;    // reading: a piece of the current line was given out already
+  bool gathering = false;  // writing: writes wait in `buffer` until the channel is flushed
   std::string hostPath;    // the file it names on this machine (for diagnostics and tests)
 };
 
@@ -59,6 +60,12 @@ void readLine(ChannelTable& table, int channel, std::string& line);
 // line follows. A line of any length costs no more memory than its pieces. Throws Failure
 // when no line is left; the channel stays open.
 bool readLinePiece(ChannelTable& table, int channel, std::string& piece, std::size_t most);
+// A run of whole lines from the read-ahead, each with its line end as the file has it (LF or
+// CR LF), taken from the channel: true with at least one line, reading as needed. False, with
+// nothing taken, when the next line is not whole there (longer than two reads, or the last one
+// without a line end), a piece of the current line was given out, or no line is left; then
+// readLinePiece goes on. `run` stays valid until the channel is used again.
+bool readLineRun(ChannelTable& table, int channel, std::string_view& run);
 // The next line when it names a file: a line longer than any name the host allows is cut
 // after that length (and so stays too long to be a valid file name); the rest is skipped.
 std::string readNameLine(ChannelTable& table, int channel);
@@ -70,10 +77,16 @@ void writeText(ChannelTable& table, int channel, std::string_view text);
 void writeLine(ChannelTable& table, int channel, std::string_view text);  // text, CR LF
 // Spaces up to `column` of the current line; past it: a line end and that column.
 void tabTo(ChannelTable& table, int channel, int column);
-// Closes each listed channel that is open; never fails.
+// From now on the channel's writes wait, gathered, until flushWrites (or a settle) sends them
+// in one write; 64 KiB gathered go out on their own. The console device writes as it goes.
+void gatherWrites(ChannelTable& table, int channel);
+// Sends what the channel gathered and ends the gathering. Throws Failure on a write error,
+// as writeText does (what was gathered is gone then).
+void flushWrites(ChannelTable& table, int channel);
+// Closes each listed channel that is open, first sending what it gathered; never fails.
 void closeChannels(ChannelTable& table, std::span<const int> channels);
 void closeChannels(ChannelTable& table, std::initializer_list<int> channels);
-// Before a hand-off: read-ahead given back with a seek, writes flushed, so that every
+// Before a hand-off: read-ahead given back with a seek, gathered writes sent, so that every
 // descriptor stands exactly at its channel's position. Throws Failure on a write error.
 void settleChannels(ChannelTable& table);
 bool isOpen(const ChannelTable& table, int channel);

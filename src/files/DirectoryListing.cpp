@@ -1,10 +1,15 @@
 #include "files/DirectoryListing.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +24,17 @@ namespace mibo {
 
 namespace {
 
-// A name to list, with its sort key (the name with case folded) made once.
-struct ListedName {
-  std::string folded;
-  std::string name;
-  bool directory = false;
-};
-
-bool lessCaseBlind(const ListedName& a, const ListedName& b) {
-  return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+// Case-blind order, as the folded names compare (bytes unsigned), the names as they are when
+// the folded ones are equal.
+bool lessCaseBlind(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(foldCase(a[i]));
+    const auto y = static_cast<unsigned char>(foldCase(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 // The bytes of one character of `text` at `pos`: a whole UTF-8 character, or one byte.
@@ -97,40 +104,72 @@ Place placeOf(std::string_view typed) {
 // that reading the directory gave is used where it tells (no stat for most entries).
 enum class EntryKind { other, file, directory };
 
-EntryKind kindOf(const std::filesystem::directory_entry& entry) {
-  std::error_code error;
-  if (entry.is_directory(error)) return EntryKind::directory;
-  if (!error && entry.is_regular_file(error)) return EntryKind::file;
-  return EntryKind::other;
+EntryKind kindOf(int folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return EntryKind::file;
+  if (entry.d_type == DT_DIR) return EntryKind::directory;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return EntryKind::other;
+  struct stat info {};
+  if (::fstatat(folder, entry.d_name, &info, 0) != 0) return EntryKind::other;
+  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
+  return S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
 }
 
-std::vector<std::string> matchingNames(const Place& place) {
-  std::error_code error;
-  std::filesystem::directory_iterator entries(place.directory, error);
-  if (error) throw Failure("no such directory");
+std::string_view nameIn(const std::string& text, const ListedSpan& span) {
+  return std::string_view(text).substr(span.start, span.length);
+}
+
+// Appends `name` to the listing's text; false when the text would pass what a span reaches.
+bool keep(FileListing& listing, std::string_view name, bool directory) {
+  if (listing.text.size() + name.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  listing.names.push_back({static_cast<std::uint32_t>(listing.text.size()),
+                           static_cast<std::uint16_t>(name.size()), directory});
+  listing.text += name;
+  return true;
+}
+
+// Each name whose shown form differs from it gets that form after the names: whatever a name
+// holds shows one cell per character (a line feed in it shows as its glyph, so the listing
+// keeps its rows and columns), and a directory has "<DIR>" after it.
+void showNames(FileListing& listing) {
+  constexpr std::string_view directoryMark = "<DIR>";
+  for (ListedSpan& span : listing.names) {
+    const std::string_view name = nameIn(listing.text, span);
+    std::string shown = shownText(name);
+    if (span.directory) shown += directoryMark;
+    if (shown == name) continue;
+    if (listing.text.size() + shown.size() > std::numeric_limits<std::uint32_t>::max())
+      throw Failure("too many names to list");
+    span.start = static_cast<std::uint32_t>(listing.text.size());
+    span.length = static_cast<std::uint16_t>(shown.size());
+    listing.text += shown;
+  }
+}
+
+void listMatchingNames(const Place& place, FileListing& listing) {
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(place.directory.c_str()), &::closedir);
+  if (!folder) throw Failure("no such directory");
   const bool showDotNames = !place.pattern.empty() && place.pattern.front() == '.';
-  std::vector<ListedName> listed;
-  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    if (error) throw Failure("directory unreadable");
-    std::string name = entries->path().filename().string();
-    if (name.front() == '.' && !showDotNames) continue;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (entry == nullptr) {
+      if (errno != 0) throw Failure("directory unreadable");
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name.front() == '.' && (!showDotNames || name == "." || name == "..")) continue;
     if (!wildcardMatch(place.pattern, name)) continue;
-    const EntryKind kind = kindOf(*entries);
+    const EntryKind kind = kindOf(::dirfd(folder.get()), *entry);
     if (kind == EntryKind::other) continue;
-    std::string folded = foldCase(name);
-    listed.push_back({std::move(folded), std::move(name), kind == EntryKind::directory});
+    if (!keep(listing, name, kind == EntryKind::directory)) throw Failure("too many names to list");
   }
-  if (error) throw Failure("directory unreadable");
-  std::sort(listed.begin(), listed.end(), lessCaseBlind);
-  std::vector<std::string> names;
-  names.reserve(listed.size());
-  for (ListedName& entry : listed) {
-    // Whatever a name holds shows one cell per character: a line feed or a carriage return
-    // in it shows as its glyph, so the listing keeps its rows and columns.
-    names.push_back(shownText(entry.name));
-    if (entry.directory) names.back() += "<DIR>";
-  }
-  return names;
+  folder.reset();
+  const std::string& text = listing.text;
+  std::sort(listing.names.begin(), listing.names.end(),
+            [&text](const ListedSpan& a, const ListedSpan& b) {
+              return lessCaseBlind(nameIn(text, a), nameIn(text, b));
+            });
+  showNames(listing);
 }
 
 }  // namespace
@@ -145,13 +184,17 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 FileListing matchingFiles(std::string_view pattern) {
   const Place place = placeOf(pattern);
   FileListing listing;
-  listing.names = matchingNames(place);
+  listMatchingNames(place, listing);
   if (listing.names.empty()) throw Failure("no file matches");
   struct statvfs space {};
   if (realSystemCalls().statvfs(place.directory.c_str(), &space) == 0) {
     listing.freeBytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
   }
   return listing;
+}
+
+std::string_view listedName(const FileListing& listing, std::size_t index) {
+  return nameIn(listing.text, listing.names[index]);
 }
 
 }  // namespace mibo

@@ -52,7 +52,7 @@ int makeBlockFile(SystemCalls& system, std::string_view text) {
   if (fd < 0) throw Failure("cannot make a file for the hand-off block");
   try {
     if (insideLayout(fd)) moveAboveLayout(system, fd);
-    writeAll(system, fd, text);
+    writeAllToFile(system, fd, text);
     if (system.lseek(fd, 0, SEEK_SET) != 0) throw Failure("cannot rewind the hand-off block");
   } catch (...) {
     system.close(fd);

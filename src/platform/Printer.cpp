@@ -52,6 +52,18 @@ std::string firstLine(SystemCalls& system, int fd) {
   return text;
 }
 
+// Calls `each` with every line of the run, without its line end (LF or CR LF).
+template <typename Each>
+void forEachLine(std::string_view run, Each each) {
+  while (!run.empty()) {
+    const std::size_t feed = run.find('\n');
+    const std::size_t end = feed == std::string_view::npos ? run.size() : feed;
+    const std::size_t length = end > 0 && run[end - 1] == '\r' ? end - 1 : end;
+    each(run.substr(0, length));
+    run.remove_prefix(feed == std::string_view::npos ? run.size() : feed + 1);
+  }
+}
+
 // One print job is one run of `lp` reading the job's lines from a pipe.
 class LpPrinter : public Printer {
  public:
@@ -81,6 +93,14 @@ class LpPrinter : public Printer {
     if (pending_.size() >= sendChunk) send();
   }
 
+  // The run as it is where every line ends in CR LF already; a line ended by LF alone gets
+  // its CR.
+  void lines(std::string_view run) override {
+    if (pid_ <= 0) start();
+    appendWithCrLf(run);
+    if (pending_.size() >= sendChunk) send();
+  }
+
   void endJob() override {
     if (pid_ <= 0) return;
     send();
@@ -105,6 +125,24 @@ class LpPrinter : public Printer {
     // A larger pipe lets lp take a long output while the next lines are read (a pipe that
     // cannot grow keeps its size).
     system_.fcntl(fd_, F_SETPIPE_SZ, pipeSize);
+  }
+
+  // Whole lines of a file, each ended by LF or CR LF, gathered with CR LF line ends.
+  void appendWithCrLf(std::string_view run) {
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t feed = run.find('\n', from);
+      if (feed == std::string_view::npos) break;
+      if (feed == 0 || run[feed - 1] != '\r') {
+        pending_.append(run, 0, feed);
+        pending_ += printerLineEnd;
+        run.remove_prefix(feed + 1);
+        from = 0;
+      } else {
+        from = feed + 1;
+      }
+    }
+    pending_ += run;
   }
 
   // Sends the lines gathered; when `lp` takes no more, the job is over and a Failure.
@@ -145,6 +183,10 @@ class LpPrinter : public Printer {
 };
 
 }  // namespace
+
+void Printer::lines(std::string_view run) {
+  forEachLine(run, [this](std::string_view text) { line(text); });
+}
 
 std::unique_ptr<Printer> makeLpPrinter(SystemCalls& system) {
   return std::make_unique<LpPrinter>(system);

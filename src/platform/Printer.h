@@ -15,6 +15,9 @@ class Printer {
   // Sends the text as the start of a line that goes on (a long line in pieces): the next
   // `part` or `line` continues it. Starts a job when none is open. Throws Failure.
   virtual void part(std::string_view text) = 0;
+  // Sends a run of whole lines as a file holds them, each ended by LF or CR LF: each line as
+  // `line` sends it. Starts a job when none is open. Throws Failure.
+  virtual void lines(std::string_view run);
   // Ends the open job (nothing when none is open). Throws Failure when the job failed.
   virtual void endJob() = 0;
   // After a failure: what the printer said about it (one line), or empty.

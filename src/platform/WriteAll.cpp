@@ -46,20 +46,32 @@ class SigpipeHeld {
   bool raised_ = false;
 };
 
-}  // namespace
-
-void writeAll(SystemCalls& system, int fd, std::string_view bytes) {
-  SigpipeHeld held;
+// Every byte written, after short writes and interruptions; false when a write failed (errno
+// tells why).
+bool writeEach(SystemCalls& system, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written =
         retryOnInterrupt([&] { return system.write(fd, bytes.data(), bytes.size()); });
-    if (written < 0) {
-      if (errno == EPIPE) held.raised();
-      throw Failure("write failed");
-    }
+    if (written < 0) return false;
     if (written == 0) throw Failure("write wrote nothing");
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+}  // namespace
+
+void writeAll(SystemCalls& system, int fd, std::string_view bytes) {
+  if (bytes.empty()) return;
+  SigpipeHeld held;
+  if (!writeEach(system, fd, bytes)) {
+    if (errno == EPIPE) held.raised();
+    throw Failure("write failed");
+  }
+}
+
+void writeAllToFile(SystemCalls& system, int fd, std::string_view bytes) {
+  if (!writeEach(system, fd, bytes)) throw Failure("write failed");
 }
 
 }  // namespace mibo

@@ -103,18 +103,25 @@ bool printOutput(ShellState& state) {
     reportReviewFailure(state, unreadableMessage(state));
     return false;
   }
-  std::string piece;  // one buffer for every piece of every line of the output
-  bool whole = true;  // the last piece ended its line
+  std::string piece;     // one buffer for every piece of every line of the output
+  std::string_view run;  // whole lines as the read-ahead holds them
+  bool whole = true;     // the last piece ended its line
   while (!whole || !atEnd(state.channels, reviewChannel)) {
+    bool asRun = false;
     try {
-      whole = readLinePiece(state.channels, reviewChannel, piece, linePiece);
+      // Runs of whole lines go to the printer as they are read; a line too long for one read
+      // (or the last one without a line end) goes in pieces.
+      asRun = whole && readLineRun(state.channels, reviewChannel, run);
+      if (!asRun) whole = readLinePiece(state.channels, reviewChannel, piece, linePiece);
     } catch (const Failure&) {
       abandonPrintJob(printer);
       reportReviewFailure(state, unreadableMessage(state));
       return false;
     }
     try {
-      if (whole) {
+      if (asRun) {
+        printer.lines(run);
+      } else if (whole) {
         printer.line(piece);
       } else {
         printer.part(piece);

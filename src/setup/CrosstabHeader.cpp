@@ -9,7 +9,9 @@ namespace {
 using handoff::outputChannel;
 }
 
+// The crosstabulation's output header, sent in one write.
 void writeCrosstabHeader(ShellState& state) {
+  gatherWrites(state.channels, outputChannel);
   writeLine(state.channels, outputChannel,
             "***** Mibo  -  Crosstabulation  ***************************");
   writeLine(state.channels, outputChannel, "");
@@ -18,6 +20,7 @@ void writeCrosstabHeader(ShellState& state) {
   writeLine(state.channels, outputChannel, state.block.dataName);
   writeLine(state.channels, outputChannel, "");
   writeLine(state.channels, outputChannel, "");
+  flushWrites(state.channels, outputChannel);
 }
 
 }  // namespace mibo

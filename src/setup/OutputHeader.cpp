@@ -27,8 +27,9 @@ void writeBannerLine(ChannelTable& channels, std::initializer_list<std::string_v
 
 }  // namespace
 
-// Lines 1 to 6 of the analysis output header, for choices 1, 3 and 9.
+// Lines 1 to 6 of the analysis output header, for choices 1, 3 and 9, sent in one write.
 void writeOutputHeader(ShellState& state) {
+  gatherWrites(state.channels, outputChannel);
   writeBannerLine(state.channels,
                   {"*****    ", "Mibo: Methods for Inquiry by Behavioural Observers    *****"});
   if (state.mainChoice == 1) {
@@ -43,6 +44,7 @@ void writeOutputHeader(ShellState& state) {
   writeLine(state.channels, outputChannel, "");
   writeText(state.channels, outputChannel, "Control File: ");
   writeLine(state.channels, outputChannel, state.block.controlName);
+  flushWrites(state.channels, outputChannel);
 }
 
 }  // namespace mibo

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "files/Channels.h"
 #include "setup/ControlFileAnalysis.h"
 #include "support/DialogRun.h"
+#include "support/ScriptedSystemCalls.h"
 
 namespace mibo::test {
 namespace {
@@ -249,6 +252,35 @@ TEST(ControlFileAnalysis, TitleLineIsEightyColumnsWhateverTheTitleLength) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3].size(), 80u);
     EXPECT_EQ(lines[3], titleLine(run.state.block.packageTitle));
+  }
+}
+
+// The six lines go to the file in one write, and whole when that write is interrupted or
+// cut short.
+TEST(ControlFileAnalysis, TheOutputHeaderGoesOutInOneWriteWholeAfterInterruptions) {
+  for (const int choice : {1, 3, 9}) {
+    for (const std::size_t most : {std::size_t{0}, std::size_t{7}}) {
+      SCOPED_TRACE("choice " + std::to_string(choice) + ", writes of at most " +
+                   std::to_string(most));
+      DialogRun run;
+      test::ScriptedSystemCalls calls;
+      run.state.channels.system = &calls;
+      run.state.block.controlName = "X.CTL";
+      run.state.mainChoice = static_cast<std::int16_t>(choice);
+      openForWriting(run.state.channels, "H.OUT", 3);
+      calls.shortenWrites(most);
+      calls.fail("write", EINTR);
+      const long before = calls.count("write");
+      writeOutputHeader(run.state);
+      const long writes = calls.count("write") - before;
+      closeChannels(run.state.channels, {3});
+      const std::string expected = bannerLine + "\r\n" + analysisLine(choice) + "\r\n\r\n" +
+                                   titleLine(run.state.block.packageTitle) +
+                                   "\r\n\r\nControl File: X.CTL\r\n";
+      EXPECT_EQ(run.readFile("H.OUT"), expected);
+      const long pieces = most == 0 ? 1 : static_cast<long>((expected.size() + most - 1) / most);
+      EXPECT_EQ(writes, pieces + 1);  // and the one interrupted
+    }
   }
 }
 

@@ -20,6 +20,10 @@ class ScriptedSystemCalls : public SystemCalls {
     faults_[std::string(name)] = Fault{n, error};
   }
 
+  // From now on every write takes at most `most` bytes, as a write that a signal cut short
+  // does (0: whole writes again).
+  void shortenWrites(std::size_t most) { shortWrites_ = most; }
+
   std::set<int> held;  // descriptors opened through these calls and not closed yet
 
   // How many calls of `name` were made.
@@ -38,6 +42,7 @@ class ScriptedSystemCalls : public SystemCalls {
   }
   ssize_t write(int fd, const void* buffer, size_t count) override {
     if (failing("write")) return -1;
+    if (shortWrites_ > 0 && count > shortWrites_) count = shortWrites_;
     return SystemCalls::write(fd, buffer, count);
   }
   int close(int fd) override {
@@ -82,6 +87,7 @@ class ScriptedSystemCalls : public SystemCalls {
     return fd;
   }
 
+  std::size_t shortWrites_ = 0;
   std::map<std::string, Fault> faults_;
   std::map<std::string, long> made_;
 };

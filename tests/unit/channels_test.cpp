@@ -320,6 +320,105 @@ TEST_F(ChannelsTest, AFailedCallIsAFailure) {
   EXPECT_EQ(readFile("OUT.TXT"), "kept\r\n");
 }
 
+// Gathered writes wait for the flush and then go out in one write; an interrupted or short
+// write is gone on from, so the file gets every byte once, in order.
+TEST_F(ChannelsTest, GatheredWritesGoOutTogetherWholeAfterInterruptions) {
+  struct Case {
+    const char* what;
+    std::function<void()> trouble;
+    long writes;  // the write calls the flush makes
+  };
+  const std::vector<Case> cases{
+      {"a whole write", [] {}, 1},
+      {"a write interrupted", [this] { calls.fail("write", EINTR); }, 2},
+      {"writes of four bytes at most", [this] { calls.shortenWrites(4); }, 3},
+      {"short writes, the second interrupted",
+       [this] {
+         calls.shortenWrites(5);
+         calls.fail("write", EINTR, 2);
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openForWriting(table, "OUT.TXT", 3);
+    gatherWrites(table, 3);
+    tabTo(table, 3, 4);
+    writeText(table, 3, "ab");
+    writeLine(table, 3, "c");
+    writeLine(table, 3, "");
+    writeText(table, 3, "de");
+    EXPECT_EQ(readFile("OUT.TXT"), "");
+    const long before = calls.count("write");
+    c.trouble();
+    flushWrites(table, 3);
+    calls.shortenWrites(0);
+    EXPECT_EQ(readFile("OUT.TXT"), "   abc\r\n\r\nde");
+    EXPECT_EQ(calls.count("write") - before, c.writes);
+    writeText(table, 3, "f");  // no longer gathered, and the column went on
+    tabTo(table, 3, 6);
+    EXPECT_EQ(readFile("OUT.TXT"), "   abc\r\n\r\ndef  ");
+    closeChannels(table, {3});
+  }
+}
+
+TEST_F(ChannelsTest, GatheredWritesAreSentBySettlingClosingAndTheirOwnSize) {
+  openForWriting(table, "A.TXT", 3);
+  openForWriting(table, "B.TXT", 4);
+  gatherWrites(table, 3);
+  gatherWrites(table, 4);
+  writeLine(table, 3, "settled");
+  writeLine(table, 4, "closed");
+  settleChannels(table);
+  EXPECT_EQ(readFile("A.TXT"), "settled\r\n");
+  EXPECT_EQ(::lseek(fdOf(3), 0, SEEK_CUR), 9);
+  closeChannels(table, {4});
+  EXPECT_EQ(readFile("B.TXT"), "closed\r\n");
+
+  openForWriting(table, "C.TXT", 4);
+  gatherWrites(table, 4);
+  const std::string piece(1000, 'x');
+  for (int i = 0; i < 100; ++i) writeText(table, 4, piece);
+  const std::size_t early = readFile("C.TXT").size();
+  EXPECT_GE(early, std::size_t{64} * 1024);  // what waits stays under 64 KiB
+  EXPECT_LT(early, std::size_t{100} * 1000);
+  flushWrites(table, 4);
+  EXPECT_EQ(readFile("C.TXT").size(), std::size_t{100} * 1000);
+}
+
+TEST_F(ChannelsTest, AGatheredWriteThatFailsIsAFailureAtTheFlush) {
+  openForWriting(table, "/dev/full", 3);
+  gatherWrites(table, 3);
+  writeLine(table, 3, "lost");
+  EXPECT_THROW(flushWrites(table, 3), Failure);
+  EXPECT_THROW(writeLine(table, 3, ""), Failure);  // it writes (and fails) as it goes again
+  closeChannels(table, {3});
+}
+
+// Runs of whole lines come as the file holds them; what is not a whole line in the
+// read-ahead is left to readLinePiece.
+TEST_F(ChannelsTest, RunsOfWholeLinesComeAsTheFileHoldsThem) {
+  const std::string longLine(200000, 'L');
+  writeFile("IN.TXT", "one\r\ntwo\nthree\r\n" + longLine + "\nlast");
+  openForReading(table, "IN.TXT", 1);
+  std::string_view run;
+  std::string piece;
+  ASSERT_TRUE(readLineRun(table, 1, run));
+  EXPECT_EQ(run, "one\r\ntwo\nthree\r\n");
+  // The long line is longer than two reads: in pieces, and no run while it is under way.
+  EXPECT_FALSE(readLineRun(table, 1, run));
+  EXPECT_TRUE(run.empty());
+  EXPECT_FALSE(readLinePiece(table, 1, piece, 100000));
+  EXPECT_FALSE(readLineRun(table, 1, run));
+  EXPECT_TRUE(readLinePiece(table, 1, piece, 100000));
+  EXPECT_EQ(piece, longLine.substr(100000));
+  // The last line has no line end: no run, then the line itself.
+  EXPECT_FALSE(readLineRun(table, 1, run));
+  EXPECT_EQ(readLine(table, 1), "last");
+  EXPECT_TRUE(atEnd(table, 1));
+  EXPECT_FALSE(readLineRun(table, 1, run));
+}
+
 TEST_F(ChannelsTest, SettlingLeavesEachDescriptorAtItsChannelsPosition) {
   writeFile("IN.TXT", "one\r\ntwo\nthree\r\nfour");
   openForReading(table, "IN.TXT", 1);

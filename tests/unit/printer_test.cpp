@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TemporaryFolder.h"
 #include "base/Failure.h"
@@ -86,6 +87,34 @@ TEST_F(PrinterTest, LinesArriveInOrderAsOneJob) {
   EXPECT_EQ(readFile(jobs()),
             "first\r\n\r\n\fthird\r\n--- end of job\n"
             "second job\r\n--- end of job\n");
+}
+
+// A run of whole lines reaches lp as the same lines sent one by one would: CR LF after each,
+// whatever line end the file gave it, a carriage return inside a line kept.
+TEST_F(PrinterTest, RunsOfLinesArriveAsTheirLinesWould) {
+  struct Case {
+    const char* what;
+    std::string run;
+    std::string printed;
+  };
+  const std::string big(300000, 'b');  // more than is sent down the pipe at a time
+  const std::vector<Case> cases{
+      {"lines ended by CR LF", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+      {"lines ended by LF", "one\ntwo\n", "one\r\ntwo\r\n"},
+      {"both, and empty lines", "\n\r\na\nb\r\n\n", "\r\n\r\na\r\nb\r\n\r\n"},
+      {"a carriage return inside a line", "a\rb\nc\r\r\n", "a\rb\r\nc\r\r\n"},
+      {"a long run", big + "\n" + big + "\r\n", big + "\r\n" + big + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    installLp(true, 0);
+    std::filesystem::remove(jobs());
+    printer->line("before");
+    printer->lines(c.run);
+    printer->line("after");
+    printer->endJob();
+    EXPECT_EQ(readFile(jobs()), "before\r\n" + c.printed + "after\r\n--- end of job\n");
+  }
 }
 
 TEST_F(PrinterTest, WhatLpSaysNeverReachesTheScreen) {
