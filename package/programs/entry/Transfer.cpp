@@ -25,9 +25,7 @@ bool isMark(std::string_view text, const std::vector<std::string>& marks) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr std::size_t most = 24;
-  if (text.size() > most) return "\"" + std::string(text.substr(0, most)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  return formats::quotedText(text);
 }
 
 struct Counting {

@@ -98,6 +98,16 @@ TEST(Transfer, CellsThatAreNotNumbersAreRefusedWithLineAndColumnOrStoredAsMissin
   EXPECT_EQ(kept.count.problemCount, 0);
 }
 
+TEST(Transfer, ACellWithALineEndOrAnEscapeIsToldWithoutThem) {
+  const Stored refused =
+      transferred("a,b\r\n1,\"two\r\nlines\"\r\n\x1b[2J,3\r\n", choiceOf(Separator::comma, true));
+  ASSERT_EQ(refused.count.problems.size(), 2u);
+  EXPECT_EQ(formats::describe(refused.count.problems[0]),
+            "SOURCE.CSV, line 2, column 2: \"two?lines\" is not a number");
+  EXPECT_EQ(formats::describe(refused.count.problems[1]),
+            "SOURCE.CSV, line 4, column 1: \"?[2J\" is not a number");
+}
+
 TEST(Transfer, ARecordOfAnotherWidthOrAnUnclosedQuoteIsAProblem) {
   const Stored ragged = transferred("1,2\n3\n4,5,6\n7,8\n", choiceOf(Separator::comma, false));
   ASSERT_EQ(ragged.count.problems.size(), 2u);
