@@ -1,7 +1,7 @@
 // ENTRY's transfer reader on any text: the first byte chooses the separator (or finds it
-// from the first line, as the transfer does) and the line limit. Every record has a cell,
-// begins on a later line than the one before, and holds cells without blanks around them
-// (unless quoted); written again with every cell quoted, a record reads back as the same
+// from the first line, as the transfer does), the line limit and the record limit. Every record
+// has a cell, begins on a later line than the one before, and holds cells without blanks around
+// them (unless quoted); written again with every cell quoted, a record reads back as the same
 // cells. A quote never closed, a line too long or a record that cannot be held is a problem
 // naming the file and a line, in plain words.
 
@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   formats::StringLineSource source(text, "FUZZ.CSV", 0, lineLimit);
-  entry::CsvReader reader(source, separator);
+  const std::size_t recordLimit = choice & 0x40 ? 120 : formats::LineSource::defaultLineLimit;
+  entry::CsvReader reader(source, separator, recordLimit);
   long lastLine = 0;
   try {
     while (reader.next()) {
