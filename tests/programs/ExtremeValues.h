@@ -40,7 +40,7 @@ inline const std::vector<ExtremeColumn>& extremeColumns() {
       {"1e300 throughout", {"1e300", "1e300", "1e300", "1e300", "1e300", "1e300"}, -1, ""},
       {"1e300 of both signs", {"1e300", "-1e300", "1e300", "-1e300", "1e300", "-1e300"}, -1, ""},
       {"the largest doubles",
-       {"1.7e308", "-1.7e308", "1.7976931348623157e308", "0", "1", "2"},
+       {"0", "-1.7e308", "1.7976931348623157e308", "-1e308", "1", "2"},
        -1,
        ""},
       {"values below the smallest double",

@@ -46,8 +46,10 @@ std::string figure(const std::optional<double>& value, int width = figureWidth) 
   return figure(*value, width);
 }
 
+// No p is left blank: the column is too narrow for the word, and the F or t beside it says
+// "undefined", with a note why.
 std::string pText(const std::optional<double>& p) {
-  if (!p) return stats::undefinedWord;
+  if (!p) return std::string();
   return stats::formatP(stats::Figure<double>{*p}, pWidth);
 }
 
