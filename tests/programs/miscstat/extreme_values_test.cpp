@@ -70,5 +70,45 @@ TEST(MiscstatExtremeValues, AreRefusedWhereTheyStandOrComputedWithoutNonNumbers)
   }
 }
 
+TEST(MiscstatExtremeValues, AWideRowOrALineOverTheLimitIsRefusedWithItsPlace) {
+  struct Case {
+    const char* name;
+    std::string data;
+    long line;
+    int column;
+    std::string message;
+  };
+  // 10^6 values take at least 2 MB, over the line limit; 300000 values fit within it.
+  auto wideRow = [](int values) {
+    std::string text = "1 2 3\r\n";
+    for (int value = 0; value < values; ++value) text += "7 ";
+    return text + "\r\n";
+  };
+  // A line one character over the limit of 1 MiB, then a good row: the long line is refused
+  // without being held, and nothing after it is taken for a row.
+  const std::string longLine = "1 2 3\r\n" + std::string(1024 * 1024 + 1, '5') + "\r\n4 5 6\r\n";
+  const Case cases[] = {
+      {"10^6 values on one line", wideRow(1'000'000), 2, 0,
+       "the line is longer than 1048576 characters"},
+      {"300000 values on one line", wideRow(300'000), 2, 7,
+       "the row has more than the 3 values expected (value 4)"},
+      {"a line over the limit", longLine, 2, 0, "the line is longer than 1048576 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder("mibo-miscstat");
+    folder.write("EXTREME.DAT", c.data);
+    try {
+      reportOn((folder.path / "EXTREME.DAT").string(), requestOf(Analysis::descriptives));
+      ADD_FAILURE() << "reported";
+    } catch (const formats::FormatError& error) {
+      EXPECT_EQ(error.problem().file, "EXTREME.DAT");
+      EXPECT_EQ(error.problem().line, c.line);
+      EXPECT_EQ(error.problem().column, c.column);
+      EXPECT_EQ(error.problem().message, c.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mibo::test

@@ -90,5 +90,21 @@ TEST(RegressionExtremeValues, AreRefusedWhereTheyStandOrComputedWithoutNonNumber
   }
 }
 
+TEST(RegressionExtremeValues, AMillionColumnsAreRefusedInTheControlFile) {
+  ScratchFolder folder;
+  folder.write("r.ctl",
+               "R.OUT\nEND\nANALYSIS REGRESSION\nVARIABLES 1000000\nDEPENDENT 1\nSTEP 2\n"
+               "DATA\n1 2\n");
+  try {
+    (void)regressionOfControlFile<double>(folder.file("r.ctl"));
+    ADD_FAILURE() << "computed";
+  } catch (const formats::FormatError& error) {
+    EXPECT_EQ(formats::describe(error.problem()),
+              folder.file("r.ctl") +
+                  ", line 4, column 11: VARIABLES must be a whole number of 1 to 100000, not "
+                  "\"1000000\"");
+  }
+}
+
 }  // namespace
 }  // namespace mibo::test
