@@ -70,7 +70,7 @@ void reportFileError(Session& session, const FileError& error) {
     try {
       outputLine(session, "");
       for (const std::string& line : lines) outputLine(session, line);
-    } catch (const Failure&) {
+    } catch (const FileError&) {
       // The output cannot take the message: the screen still tells it.
     }
   }

@@ -4,7 +4,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "base/Failure.h"
 #include "platform/Retry.h"
@@ -54,8 +56,9 @@ void writeAll(SystemCalls& system, int fd, std::string_view bytes) {
     const ssize_t written =
         retryOnInterrupt([&] { return system.write(fd, bytes.data(), bytes.size()); });
     if (written < 0) {
-      if (errno == EPIPE) held.raised();
-      throw Failure("write failed");
+      const int error = errno;
+      if (error == EPIPE) held.raised();
+      throw Failure(std::string("write failed: ") + std::strerror(error));
     }
     if (written == 0) throw Failure("write wrote nothing");
     bytes.remove_prefix(static_cast<std::size_t>(written));

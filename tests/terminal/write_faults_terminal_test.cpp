@@ -1,0 +1,96 @@
+// The package programs where a file they write cannot take what they write (the file-size
+// limit of the process, as a full disk would): each tells it on the screen with the file's
+// name and the reason, the output says what happened, and a file being replaced stays as it
+// was.
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
+#include "terminal/PackageWorkspace.h"
+#include "terminal/TerminalHarness.h"
+
+namespace mibo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo's files and the programs, under a limit on the size of any file written.
+class LimitedFolder : public TemporaryFolder {
+ public:
+  explicit LimitedFolder(rlim_t largestFile)
+      : TemporaryFolder("mibo-faults"), largestFile_(largestFile) {
+    for (const auto& entry : fs::directory_iterator(fs::path(MIBO_SOURCE_DIR) / "demo"))
+      fs::copy_file(entry.path(), path / entry.path().filename());
+    fs::copy_file(MIBO_BIN_DIR "/mibo", path / "mibo");
+    for (const char* program : {"INDVARS.EXE", "AOVCALC.EXE"})
+      fs::copy_file(fs::path(MIBO_PACKAGE_BIN_DIR) / program, path / program);
+  }
+  TerminalOptions options() const {
+    TerminalOptions options = programOn((path / "mibo").string());
+    options.workingDirectory = path;
+    options.environment = {{"PATH", "/usr/bin:/bin"}};
+    options.limits = {{RLIMIT_FSIZE, largestFile_}};
+    return options;
+  }
+  std::vector<std::string> namesStartingWith(const std::string& start) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(start)) names.push_back(name);
+    }
+    return names;
+  }
+
+ private:
+  rlim_t largestFile_;
+};
+
+TEST(WriteFaults, ANewDataFileTooLargeIsToldAndTheFileItReplacesStays) {
+  LimitedFolder folder(16 << 10);
+  std::string rows;
+  for (int row = 0; row < 4000; ++row) rows += std::to_string(row % 3 + 1) + " 45.1\r\n";
+  folder.write("DUMMY.DAT", rows);  // 36 KB of rows, coded into more
+  folder.write("DUMMY.NEW", "the file before\r\n");
+  const InputFiles inputs(folder.path, {"DUMMY.CTL", "DUMMY.DAT"});
+  TerminalHarness run(folder.options());
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("8\rDUMMY.CTL\r");
+  ASSERT_TRUE(run.waitForText("Error in DUMMY.NEW:")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("The new data file could not be written")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("File too large")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
+  const std::string output = folder.read("DUMMY.OUT");
+  EXPECT_NE(output.find("Error in DUMMY.NEW:"), std::string::npos) << output;
+  EXPECT_EQ(folder.read("DUMMY.NEW"), "the file before\r\n");
+  EXPECT_EQ(folder.namesStartingWith("DUMMY.NEW."), std::vector<std::string>{});
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
+}
+
+TEST(WriteFaults, AnOutputTooLargeIsToldOnTheScreen) {
+  // Room for the shell's header and the first lines of the report, not for all of it.
+  LimitedFolder folder(2 << 10);
+  const InputFiles inputs(folder.path, {"ANOVA.CTL", "ANOVA.DAT"});
+  TerminalHarness run(folder.options());
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("1\rANOVA.CTL\r");
+  ASSERT_TRUE(run.waitForText("Error in ANOVA.OUT")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("File too large")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  EXPECT_TRUE(run.waitUntil([&] {
+    return run.screenText().find("Display the output? Y//") != std::string::npos ||
+           rowShowing(run, "     Choice: 1//") != 0;
+  })) << run.screenText();
+  EXPECT_LE(fs::file_size(folder.path / "ANOVA.OUT"), 2u << 10);
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mibo::test
