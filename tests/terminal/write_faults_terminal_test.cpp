@@ -4,11 +4,13 @@
 // was.
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TemporaryFolder.h"
@@ -52,6 +54,25 @@ class LimitedFolder : public TemporaryFolder {
   rlim_t largestFile_;
 };
 
+// The files the process holds open, by the names their descriptors lead to.
+std::vector<std::string> openFiles(pid_t pid) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    const fs::path target = fs::read_symlink(entry.path(), unreadable);
+    if (!unreadable) names.push_back(target.filename().string());
+  }
+  return names;
+}
+
+bool holdsOpen(pid_t pid, std::string_view start) {
+  for (const std::string& name : openFiles(pid)) {
+    if (name.starts_with(start)) return true;
+  }
+  return false;
+}
+
 TEST(WriteFaults, ANewDataFileTooLargeIsToldAndTheFileItReplacesStays) {
   LimitedFolder folder(16 << 10);
   std::string rows;
@@ -65,7 +86,10 @@ TEST(WriteFaults, ANewDataFileTooLargeIsToldAndTheFileItReplacesStays) {
   ASSERT_TRUE(run.waitForText("Error in DUMMY.NEW:")) << run.screenText();
   EXPECT_TRUE(run.waitForText("The new data file could not be written")) << run.screenText();
   EXPECT_TRUE(run.waitForText("File too large")) << run.screenText();
-  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Press any key to continue")) << run.screenText();
+  // The program, waiting for the key, holds no descriptor of the file it gave up.
+  EXPECT_FALSE(holdsOpen(run.pid(), "DUMMY.NEW")) << run.pid();
+  run.type("k");
   ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
   const std::string output = folder.read("DUMMY.OUT");
   EXPECT_NE(output.find("Error in DUMMY.NEW:"), std::string::npos) << output;
@@ -83,7 +107,10 @@ TEST(WriteFaults, AnOutputTooLargeIsToldOnTheScreen) {
   run.type("1\rANOVA.CTL\r");
   ASSERT_TRUE(run.waitForText("Error in ANOVA.OUT")) << run.screenText();
   EXPECT_TRUE(run.waitForText("File too large")) << run.screenText();
-  ASSERT_TRUE(answer(run, "Press any key to continue", "k")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Press any key to continue")) << run.screenText();
+  EXPECT_TRUE(holdsOpen(run.pid(), "ANOVA.CTL")) << "the control file is still read";
+  EXPECT_FALSE(holdsOpen(run.pid(), "ANOVA.OUT")) << "the output that failed is closed";
+  run.type("k");
   EXPECT_TRUE(run.waitUntil([&] {
     return run.screenText().find("Display the output? Y//") != std::string::npos ||
            rowShowing(run, "     Choice: 1//") != 0;
