@@ -3,7 +3,8 @@
 // has a cell, begins on a later line than the one before, and holds cells without blanks around
 // them (unless quoted); written again with every cell quoted, a record reads back as the same
 // cells. A quote never closed, a line too long or a record that cannot be held is a problem
-// naming the file and a line, in plain words.
+// naming the file and a line, in plain words. The whole transfer of the text stores only rows
+// that the data reader reads back, each of the values taken.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 
 #include "FuzzCheck.h"
 #include "entry/CsvReader.h"
+#include "entry/Transfer.h"
+#include "formats/DataReader.h"
 #include "formats/LineSource.h"
 #include "formats/Problem.h"
 
@@ -85,6 +88,45 @@ void checkRecord(const mibo::entry::CsvReader& reader, Separator separator) {
   require(!second.next(), "a record written again is one record");
 }
 
+// The whole transfer of the same text: every row it stores reads back through the data
+// reader as a row of the values it took, each a finite number, on a line within the limit.
+void checkTransfer(const std::string& text, Separator separator, std::uint8_t choice) {
+  using mibo::fuzz::require;
+  mibo::entry::TransferChoice transfer;
+  transfer.separator = separator;
+  transfer.namesLine = (choice & 0x10) != 0;
+  transfer.missingMarks = {"NA", "."};
+  transfer.notNumbers =
+      choice & 0x20 ? mibo::entry::NotNumbers::storeMissing : mibo::entry::NotNumbers::refuse;
+  mibo::formats::StringLineSource source(text, "FUZZ.CSV");
+  std::string stored;
+  long rows = 0;
+  const mibo::entry::TransferCount count =
+      mibo::entry::transferRows(source, transfer, [&](std::string_view row) {
+        require(row.size() <= mibo::formats::LineSource::defaultLineLimit,
+                "a stored row within the line limit");
+        require(row.find_first_of("\r\n") == std::string_view::npos, "a stored row is one line");
+        stored += row;
+        stored += "\r\n";
+        ++rows;
+      });
+  require(count.rows == rows, "every row counted is stored");
+  require(count.problemCount >= static_cast<long>(count.problems.size()), "problems counted");
+  for (const mibo::formats::Problem& problem : count.problems) {
+    require(plainWords(problem.message), "a transfer problem in plain words");
+  }
+  if (rows == 0) return;
+  mibo::formats::StringLineSource back(stored, "STORED.DAT");
+  mibo::formats::DataReader reader(back, {0, static_cast<int>(count.width), {}});
+  long read = 0;
+  try {
+    while (reader.next()) ++read;
+  } catch (const mibo::formats::FormatError&) {
+    require(false, "a stored row does not read back");
+  }
+  require(read == rows, "every stored row reads back");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -126,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a problem names a line being read");
     fuzz::require(plainWords(problem.message), "a problem in plain words");
   }
+  checkTransfer(text, separator, choice);
   return 0;
 }
