@@ -3,14 +3,17 @@
 // was, whatever the signal.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ReplacedFile.h"
 #include "formats/ByteSink.h"
@@ -49,6 +52,38 @@ TEST(InterruptedWrite, AProcessKilledHalfwayLeavesTheTargetAsItWas) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(contents(target), "the file before\r\n");
+  }
+}
+
+TEST(InterruptedWrite, ATargetThatCannotBeReplacedIsToldAndNothingIsLeftBeside) {
+  struct Case {
+    const char* name;
+    const char* target;  // in the folder
+    const char* told;    // the end of the message
+  };
+  const Case cases[] = {
+      {"a folder of that name", "n.dat", "n.dat cannot be written: Is a directory"},
+      {"a folder that is not there", "none/n.dat",
+       "none/n.dat cannot be written: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder folder;
+    ASSERT_EQ(::mkdir(folder.file("n.dat").c_str(), 0755), 0);
+    folder.write("n.dat/inside", "kept\r\n");
+    const std::string target = folder.file(c.target);
+    try {
+      indvars::writeReplacing(target, [](formats::ByteSink& sink) { sink.write("1 2\r\n"); });
+      ADD_FAILURE() << "replaced";
+    } catch (const formats::WriteError& error) {
+      const std::string message = error.what();
+      EXPECT_TRUE(message.ends_with(c.told)) << message;
+    }
+    EXPECT_EQ(contents(folder.file("n.dat/inside")), "kept\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"n.dat"}) << "nothing left beside";
   }
 }
 
