@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "base/Failure.h"
 #include "files/Channels.h"
+#include "kit/FileError.h"
 #include "kit/Output.h"
 
 namespace mibo::programs {
@@ -83,29 +81,13 @@ std::string besideControlFile(std::string_view controlName, std::string_view nam
   return std::string(controlName.substr(0, slash + 1)) + std::string(name);
 }
 
-namespace {
-
-// Why a file could not be opened for reading, from the channels' failure: "cannot open PATH:
-// REASON" when the system refused it, otherwise it is no file that can be read.
-std::string whyUnread(const Failure& failure) {
-  const std::string_view text = failure.what();
-  const std::size_t reason = text.rfind(": ");
-  if (!text.starts_with("cannot open ") || reason == std::string_view::npos) {
-    return "it is not a file";
-  }
-  const std::string_view said = text.substr(reason + 2);
-  if (said == std::strerror(ENOENT)) return "it is not there";
-  return std::string(said);
-}
-
-}  // namespace
-
 std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const std::string& path) {
   try {
     if (isOpen(session.channels, dataChannel)) closeChannels(session.channels, {dataChannel});
     openForReading(session.channels, path, dataChannel);
   } catch (const Failure& failure) {
-    throw kit::FileError(path, 0, 0, "The data file cannot be read: " + whyUnread(failure) + ".");
+    throw kit::FileError(path, 0, 0,
+                         "The data file cannot be read: " + kit::whyUnreadable(failure) + ".");
   }
   return std::make_unique<formats::FdLineSource>(session.channels.channels[dataChannel].fd, path);
 }
