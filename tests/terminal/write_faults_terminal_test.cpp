@@ -119,5 +119,32 @@ TEST(WriteFaults, AnOutputTooLargeIsToldOnTheScreen) {
   EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
+TEST(WriteFaults, AFullDataFileKeepsTheRowsStoredWholeAndSaysSo) {
+  // Rows of 243 characters under a limit of 1000 bytes (the hand-off block fits): four rows
+  // fit, the fifth does not.
+  const std::string value = "1" + std::string(119, '0');
+  const std::string row = value + " " + value;
+  PackageWorkspace workspace({"ENTRY.EXE"});
+  TerminalOptions options = workspace.options();
+  options.limits = {{RLIMIT_FSIZE, 1000}};
+  TerminalHarness run(options);
+  ASSERT_TRUE(atMainMenu(run)) << run.screenText();
+  run.type("7\r");
+  ASSERT_TRUE(answer(run, "Store data for Regression Analysis", "")) << run.screenText();
+  ASSERT_TRUE(answer(run, "     Choice: 1//", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Name of file where data are to be stored:", "FULL.DAT\r"))
+      << run.screenText();
+  ASSERT_TRUE(answer(run, "Transfer from another file", "\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Values in each row:", "2\r")) << run.screenText();
+  for (int number = 1; number <= 5; ++number) {
+    ASSERT_TRUE(answer(run, "Row " + std::to_string(number) + ":", row + "\r")) << run.screenText();
+  }
+  ASSERT_TRUE(run.waitForText("Error in FULL.DAT")) << run.screenText();
+  EXPECT_TRUE(run.waitForText("File too large")) << run.screenText();
+  std::string four;
+  for (int number = 1; number <= 4; ++number) four += row + "\r\n";
+  EXPECT_EQ(workspace.read("FULL.DAT"), four);
+}
+
 }  // namespace
 }  // namespace mibo::test
