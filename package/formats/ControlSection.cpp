@@ -100,9 +100,7 @@ std::string upper(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr std::size_t shown = 24;
-  if (text.size() > shown) return "\"" + std::string(text.substr(0, shown)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  return quotedText(text);
 }
 
 // The shortest text that reads back as the value, whatever the locale.
@@ -191,6 +189,12 @@ bool column(Reading& reading, long line, const Word& word, int& value) {
 // The position of a design letter, or npos when it is not a letter of the design.
 std::size_t designLetter(Reading& reading, long line, const Word& word, char letter,
                          std::string_view keyword) {
+  if (letter < 'A' || letter > 'Z') {
+    reading.problem(
+        line, word.column,
+        std::string(keyword) + " takes letters of the design, not " + quoted(word.text));
+    return std::string::npos;
+  }
   if (!reading.designKnown) return std::string::npos - 1;
   const std::string& design = reading.section.design;
   std::size_t at = design.find(letter);
@@ -359,6 +363,11 @@ void readTrend(Reading& reading, const Statement& statement) {
   std::string& trend = reading.section.trend;
   for (const Word& word : statement.values) {
     std::string letters = upper(word.text);
+    if (std::any_of(letters.begin(), letters.end(), [](char c) { return c < 'A' || c > 'Z'; })) {
+      reading.problem(statement.line, word.column,
+                      "TREND takes letters of the design, not " + quoted(word.text));
+      continue;
+    }
     for (std::size_t i = 0; i < letters.size(); ++i) {
       Word letter{std::string(1, letters[i]), word.column + static_cast<int>(i)};
       if (designLetter(reading, statement.line, letter, letters[i], "TREND") == std::string::npos) {

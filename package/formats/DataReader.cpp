@@ -19,9 +19,7 @@ bool endsValue(char c) {
 }
 
 std::string shown(std::string_view token) {
-  constexpr std::size_t most = 24;
-  if (token.size() > most) return "\"" + std::string(token.substr(0, most)) + "...\"";
-  return "\"" + std::string(token) + "\"";
+  return quotedText(token);
 }
 
 }  // namespace

@@ -4,6 +4,23 @@
 
 namespace mibo::formats {
 
+std::string quotedText(std::string_view text) {
+  constexpr std::size_t shownCharacters = 24;
+  std::string shown = "\"";
+  std::size_t characters = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool continuation = (byte & 0xC0) == 0x80;
+    if (!continuation && characters == shownCharacters) {
+      shown += "...";
+      break;
+    }
+    if (!continuation) ++characters;
+    shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  return shown + "\"";
+}
+
 std::string describe(const Problem& problem) {
   std::string text = problem.file;
   auto part = [&text](const std::string& piece) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace mibo::formats {
 
@@ -12,6 +13,11 @@ struct Problem {
   int column = 0;  // character position from 1; 0 when unknown
   std::string message;
 };
+
+// A text of the user's as a message quotes it: in quotes, cut after 24 characters (UTF-8
+// counted as characters) with "...", and every control character shown as "?", so that
+// neither the screen nor the output takes an escape or a line end from a file.
+std::string quotedText(std::string_view text);
 
 // "FILE, line 12, column 5: message" (the parts that are unknown left out).
 std::string describe(const Problem& problem);

@@ -17,7 +17,7 @@ void abandonOutput(Session& session) {
   if (!session.output.open) return;
   try {
     outputLine(session, abandonedLine);
-  } catch (const Failure&) {
+  } catch (const FileError&) {
     // Nothing more can be written to it.
   }
 }

@@ -1,5 +1,7 @@
 #include "kit/FileError.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "base/Failure.h"
@@ -51,6 +53,17 @@ void appendWrapped(std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
+std::string whyUnreadable(const Failure& failure) {
+  const std::string_view text = failure.what();
+  const std::size_t reason = text.rfind(": ");
+  if (!text.starts_with("cannot open ") || reason == std::string_view::npos) {
+    return "it is not a file";
+  }
+  const std::string_view said = text.substr(reason + 2);
+  if (said == std::strerror(ENOENT)) return "it is not there";
+  return std::string(said);
+}
+
 std::vector<std::string> indentedLines(std::string_view text) {
   std::vector<std::string> lines;
   appendWrapped(lines, text);
@@ -70,7 +83,7 @@ void reportFileError(Session& session, const FileError& error) {
     try {
       outputLine(session, "");
       for (const std::string& line : lines) outputLine(session, line);
-    } catch (const Failure&) {
+    } catch (const FileError&) {
       // The output cannot take the message: the screen still tells it.
     }
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Failure.h"
 #include "kit/Session.h"
 
 namespace mibo::kit {
@@ -22,6 +23,10 @@ struct FileError : std::exception {
   long long column = 0;
   std::string problem;
 };
+
+// Why a file could not be opened for reading, from the channels' failure: the system's reason
+// ("Permission denied"), "it is not there", or "it is not a file".
+std::string whyUnreadable(const Failure& failure);
 
 // A text in lines of at most 79 columns, each behind the five blanks of a message.
 std::vector<std::string> indentedLines(std::string_view text);

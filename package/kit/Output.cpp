@@ -10,6 +10,7 @@
 #include "base/Failure.h"
 #include "files/HostNames.h"
 #include "files/SameFile.h"
+#include "kit/FileError.h"
 #include "kit/Prompts.h"
 
 namespace mibo::kit {
@@ -83,7 +84,21 @@ void askOutput(Session& session, std::string_view prompt, std::string_view keep)
 }
 
 void outputLine(Session& session, std::string_view text) {
-  if (session.output.open) writeLine(session.channels, outputChannel, text);
+  if (!session.output.open) return;
+  try {
+    writeLine(session.channels, outputChannel, text);
+  } catch (const Failure& failure) {
+    // Nothing more goes to an output that refused a write, and what it holds is cut short:
+    // not one to review.
+    closeOutput(session);
+    session.output.reviewable = false;
+    std::string reason = failure.what();
+    const std::string_view lead = "write failed: ";
+    if (reason.starts_with(lead)) reason.erase(0, lead.size());
+    throw FileError(
+        session.output.name, 0, 0,
+        "The output could not be written: " + reason + ". It stops after what was written before.");
+  }
 }
 
 void closeOutput(Session& session) {

@@ -19,7 +19,9 @@ bool openOutput(Session& session, std::string_view name, std::string_view keep =
 // Asks for the output until a name opens; an empty reply asks again.
 void askOutput(Session& session, std::string_view prompt, std::string_view keep = {});
 
-// A line of the output (CR LF added); nothing when no output is open.
+// A line of the output (CR LF added); nothing when no output is open. A write the system
+// refuses (a full disk) closes the output, no longer to review, and throws FileError naming
+// it with the reason.
 void outputLine(Session& session, std::string_view text);
 // The output closed (a printer job ends); the name stays for the hand-back.
 void closeOutput(Session& session);

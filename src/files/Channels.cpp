@@ -67,7 +67,10 @@ std::string resolvedPath(ChannelTable& table, std::string_view name) {
 int openDescriptor(ChannelTable& table, const std::string& path, int flags) {
   const int fd =
       retryOnInterrupt([&] { return table.system->open(path.c_str(), flags | O_CLOEXEC, 0666); });
-  if (fd < 0) throw Failure("cannot open " + path);
+  if (fd < 0) {
+    const int error = errno;
+    throw Failure("cannot open " + path + ": " + std::strerror(error));
+  }
   return fd;
 }
 

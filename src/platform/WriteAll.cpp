@@ -4,7 +4,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "base/Failure.h"
 #include "platform/Retry.h"
@@ -65,13 +67,16 @@ void writeAll(SystemCalls& system, int fd, std::string_view bytes) {
   if (bytes.empty()) return;
   SigpipeHeld held;
   if (!writeEach(system, fd, bytes)) {
-    if (errno == EPIPE) held.raised();
-    throw Failure("write failed");
+    const int error = errno;
+    if (error == EPIPE) held.raised();
+    throw Failure(std::string("write failed: ") + std::strerror(error));
   }
 }
 
 void writeAllToFile(SystemCalls& system, int fd, std::string_view bytes) {
-  if (!writeEach(system, fd, bytes)) throw Failure("write failed");
+  if (!writeEach(system, fd, bytes)) {
+    throw Failure(std::string("write failed: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace mibo

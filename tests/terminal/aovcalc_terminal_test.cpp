@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -70,6 +72,7 @@ bool pageThrough(TerminalHarness& run, std::string_view text) {
 
 TEST(AovcalcTerminal, AnalysesTheDemoReviewShowsTheTableAndTheMeansArePlotted) {
   AovcalcFolder folder;
+  const InputFiles inputs(folder.path, {"ANOVA.CTL", "ANOVA.DAT"});
   TerminalHarness run(folder.options());
   ASSERT_NO_FATAL_FAILURE(analyse(run, "ANOVA.CTL"));
   ASSERT_TRUE(run.waitForText("Display the output? Y//")) << run.screenText();
@@ -104,6 +107,8 @@ TEST(AovcalcTerminal, AnalysesTheDemoReviewShowsTheTableAndTheMeansArePlotted) {
   EXPECT_FALSE(showing(run, "Display the output?"));
   run.type("q\r");
   EXPECT_EQ(run.waitForExit(), 0);
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(AovcalcTerminal, AWordAmongTheValuesIsToldOnTheScreenAndInTheOutput) {

@@ -12,6 +12,7 @@
 
 #include "package/XmlCheck.h"
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -115,6 +116,7 @@ void drawsTheChartAndHandsBack(TerminalHarness& run, const ChartFolder& folder) 
 
 TEST(AvgChart, PlottingChoiceDrawsTheMeansWritesTheSvgAndHandsBack) {
   ChartFolder folder(chartControl, chartData);
+  const InputFiles inputs(folder.path, {"ANOVA.CTL", "ANOVA.DAT"});
   TerminalHarness run(folder.options());
   ASSERT_NO_FATAL_FAILURE(plotFromTheMenu(run));
   // A letter that is not a factor's is told, and the question asked again.
@@ -122,6 +124,8 @@ TEST(AvgChart, PlottingChoiceDrawsTheMeansWritesTheSvgAndHandsBack) {
   run.type("z\r");
   ASSERT_TRUE(run.waitForText("     Give one of the letters G W.")) << run.screenText();
   drawsTheChartAndHandsBack(run, folder);
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(AvgChart, ThePlotOfferAfterAnAnalysisDrawsTheSameChartFromRowsInTheControlFile) {

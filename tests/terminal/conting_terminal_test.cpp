@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -72,6 +74,7 @@ void endAtTheMenu(TerminalHarness& run) {
 
 TEST(ContingTerminal, TheDemosSurveyEndsInARealTableThatTheShellReviews) {
   ContingFolder folder;
+  const InputFiles inputs(folder.path, {"SURVEY.DAT"});
   TerminalHarness run(folder.options());
   setUp(run, "SURVEY.DAT", "2");
   run.type("3\r");
@@ -114,6 +117,8 @@ TEST(ContingTerminal, TheDemosSurveyEndsInARealTableThatTheShellReviews) {
       << out;
   EXPECT_NE(out.find("Rows read:    6\r\nRows used:    6\r\nRows missing: 0"), std::string::npos)
       << out;
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(ContingTerminal, NothingToCountIsAnErrorAndNoTableIsWritten) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "terminal/InputFiles.h"
 #include "terminal/PackageWorkspace.h"
 
 namespace mibo::test {
@@ -58,6 +62,7 @@ TEST(EntryTerminal, ChoiceSevenTransfersTheDemosCsvFile) {
   PackageWorkspace workspace({"ENTRY.EXE"});
   std::filesystem::copy_file(std::filesystem::path(MIBO_SOURCE_DIR) / "demo/SURVEY.CSV",
                              workspace.path / "SURVEY.CSV");
+  const InputFiles inputs(workspace.path, {"SURVEY.CSV"});
   TerminalHarness run(workspace.options());
   startEntry(run, "READING.DAT");
   run.type("2\r");
@@ -102,6 +107,8 @@ TEST(EntryTerminal, ChoiceSevenTransfersTheDemosCsvFile) {
   EXPECT_EQ(workspace.read("READING.DAT"),
             "1 1 3\r\n1 2 5\r\n1 1 9\r\n2 1 2\r\n2 2 4\r\n2 2 6\r\n3 1 1\r\n3 2 9\r\n3 1 2\r\n"
             "3 2 7\r\n");
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(EntryTerminal, CtrlCKeepsTheRowsTypedSoFar) {
@@ -118,6 +125,48 @@ TEST(EntryTerminal, CtrlCKeepsTheRowsTypedSoFar) {
   EXPECT_EQ(run.waitForExit(), 0);
   EXPECT_EQ(workspace.read("PART.DAT"), "1 2 3\r\n4 5 6\r\n");
 }
+
+// Killed or cut off from its terminal while a row is being typed, ENTRY leaves every row it
+// accepted in the file, each whole.
+struct Interruption {
+  const char* name;
+  int signal;  // 0: the terminal hangs up
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* out) {
+  *out << interruption.name;
+}
+
+class EntryInterrupted : public testing::TestWithParam<Interruption> {};
+
+TEST_P(EntryInterrupted, KeepsEveryAcceptedRow) {
+  PackageWorkspace workspace({"ENTRY.EXE"});
+  TerminalHarness run(workspace.options());
+  startEntry(run, "KEPT.DAT");
+  run.type("\r");
+  ASSERT_TRUE(answer(run, "Values in each row:", "2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 1:", "1 2\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 2:", "3 4\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 3:", "5 6\r")) << run.screenText();
+  ASSERT_TRUE(answer(run, "Row 4:", "7")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Row 4: 7")) << run.screenText();
+  if (GetParam().signal != 0) {
+    run.kill(GetParam().signal);
+  } else {
+    run.hangUp();
+  }
+  EXPECT_NE(run.waitForExit(), -1);
+  EXPECT_EQ(workspace.read("KEPT.DAT"), "1 2\r\n3 4\r\n5 6\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EntryInterrupted,
+                         testing::Values(Interruption{"SIGKILL", SIGKILL},
+                                         Interruption{"SIGHUP", SIGHUP},
+                                         Interruption{"SIGTERM", SIGTERM},
+                                         Interruption{"hangUp", 0}),
+                         [](const testing::TestParamInfo<Interruption>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace mibo::test

@@ -211,5 +211,33 @@ TEST(KitProgram, WithoutMiboToHandBackToItSaysSoAndGivesTheTerminalBack) {
   }
 }
 
+// A mibo beside the program that the system cannot start (a file that is no program): the
+// hand-back fails with the reason, the terminal is given back, and the status says so.
+TEST(KitProgram, AMiboThatCannotBeStartedIsToldWithTheReason) {
+  KitFolder folder("1\r\n", false);
+  folder.write("mibo", "this is no program\n");
+  fs::permissions(folder.path / "mibo", fs::perms::owner_all);
+  const int block = ::memfd_create("block", MFD_CLOEXEC);
+  const std::string text = encodeBlock({"5", "", "", "", "T"}, ConsoleLine{15, 9, 11, 5, 1});
+  ASSERT_EQ(::write(block, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::lseek(block, 0, SEEK_SET);
+  TerminalOptions options = programOn((folder.path / "MISCSTAT.EXE").string());
+  options.workingDirectory = folder.path;
+  options.environment = {{"PATH", "/nothing"}};
+  options.inheritedFds = {{block, blockDescriptor}};
+  TerminalHarness run(options);
+  ::close(block);
+  ASSERT_TRUE(run.waitForText("Output file/device:")) << run.screenText();
+  run.type("NUL\r\r\r");
+  EXPECT_EQ(run.waitForExit(), 1);
+  const std::string told = "Mibo could not be started again: " + (folder.path / "mibo").string() +
+                           " cannot be started: Exec format error.";
+  // The message runs on over the end of its row.
+  std::string joined;
+  for (int row = 1; row <= 25; ++row) joined += run.row(row);
+  EXPECT_NE(joined.find(told), std::string::npos) << run.screenText();
+  EXPECT_EQ(run.mode().c_lflag & (ICANON | ECHO), run.initialMode().c_lflag & (ICANON | ECHO));
+}
+
 }  // namespace
 }  // namespace mibo::test

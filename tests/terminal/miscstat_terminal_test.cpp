@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -69,6 +71,7 @@ void backToTheMenuAndOut(TerminalHarness& run) {
 
 TEST(MiscstatTerminal, DescriptivesOfTheDemoAreWrittenHandedBackAndReviewed) {
   MiscstatFolder folder;
+  const InputFiles inputs(folder.path, {"SCORES.DAT"});
   TerminalHarness run(folder.options());
   ASSERT_NO_FATAL_FAILURE(startMiscstat(run, "1"));
   answer(run, "Name of data file:", "SCORES.DAT");
@@ -102,6 +105,8 @@ TEST(MiscstatTerminal, DescriptivesOfTheDemoAreWrittenHandedBackAndReviewed) {
   EXPECT_NE(output.find("\r\nMissing                               3                2"),
             std::string::npos)
       << output;
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(MiscstatTerminal, AWordInTheDataIsToldOnTheScreenAndAtTheEndOfTheOutput) {

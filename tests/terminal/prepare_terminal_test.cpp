@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "terminal/InputFiles.h"
 #include "terminal/PackageWorkspace.h"
 
 namespace mibo::test {
@@ -125,6 +127,7 @@ TEST(PrepareTerminal, ChoiceSixChecksABrokenFileAndLeavesNoEmptyFileBehind) {
   const std::string broken =
       "GS.OUT\r\nEND\r\nANALYSIS ANOVA\r\nDESIGN GSW\r\nLEVELS 2 3\r\nCOLOUR red\r\nDATA\r\n1\r\n";
   workspace.write("BROKEN.CTL", broken);
+  const InputFiles inputs(workspace.path, {"BROKEN.CTL"});
   TerminalHarness run(workspace.options());
   startPrepare(run, "NEW.CTL");
   EXPECT_TRUE(workspace.exists("NEW.CTL"));
@@ -157,6 +160,8 @@ TEST(PrepareTerminal, ChoiceSixChecksABrokenFileAndLeavesNoEmptyFileBehind) {
   EXPECT_EQ(run.waitForExit(), 0);
   EXPECT_EQ(workspace.read("BROKEN.CTL"), broken);
   EXPECT_FALSE(workspace.exists("NEW.CTL"));
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(PrepareTerminal, CtrlCWhileWritingLeavesNoEmptyFileBehind) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -68,6 +70,7 @@ TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
   for (const Case& c : {Case{"3\rREGR.CTL\r", "Single", 7}, Case{"9\rREGR.CTL\r", "Double", 10}}) {
     SCOPED_TRACE(c.keys);
     DemoFolder folder;
+    const InputFiles inputs(folder.path, {"REGR.CTL", "REGR.DAT"});
     TerminalHarness run(folder.options());
     runChoice(run, c.keys, "Hierarchical Multiple Regression, " + std::string(c.precision));
     const std::string report = folder.read("REGR.OUT");
@@ -90,11 +93,14 @@ TEST(RegressionTerminal, ChoicesThreeAndNineReportEveryStepInTheirPrecision) {
       digits += figure[i] >= '0' && figure[i] <= '9';
     EXPECT_EQ(digits, c.digits) << figure;
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    // The run only read them.
+    EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
   }
 }
 
 TEST(DummyTerminal, ChoiceEightWritesTheCodedFileAndItsReport) {
   DemoFolder folder;
+  const InputFiles inputs(folder.path, {"DUMMY.CTL", "DUMMY.DAT"});
   TerminalHarness run(folder.options());
   runChoice(run, "8\rDUMMY.CTL\r", "***** Mibo  -  Dummy Variables");
   const std::string report = folder.read("DUMMY.OUT");
@@ -105,6 +111,8 @@ TEST(DummyTerminal, ChoiceEightWritesTheCodedFileAndItsReport) {
   const std::string coded = folder.read("DUMMY.NEW");
   EXPECT_EQ(coded.substr(0, coded.find("\r\n")), "1 45.1 1 0");
   EXPECT_NE(coded.find("\r\n0 44.7 -9 -9\r\n"), std::string::npos) << coded;
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 // An error in a control file: told on the screen with the line of the file it is on (the

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/TemporaryFolder.h"
+#include "terminal/InputFiles.h"
 #include "terminal/TerminalHarness.h"
 
 namespace mibo::test {
@@ -81,6 +83,7 @@ struct SvgCount {
 
 TEST(ScatterTerminal, ShowsTheScattergramWritesAValidPictureAndHandsBackToTheMenu) {
   ScatterFolder folder;
+  const InputFiles inputs(folder.path, {"STUDY.DAT"});
   TerminalHarness run(folder.options());
   askForTheStudy(run, "0");
   ASSERT_TRUE(run.waitForText("Press any key to continue")) << run.screenText();
@@ -141,6 +144,8 @@ TEST(ScatterTerminal, ShowsTheScattergramWritesAValidPictureAndHandsBackToTheMen
   EXPECT_TRUE(wellFormed) << svg;
   EXPECT_EQ(count.circles, 55);
   EXPECT_NE(svg.find("Y = 31.88811 + 1.331271 X"), std::string::npos);
+  // The run only read them.
+  EXPECT_EQ(inputs.changed(), std::vector<std::string>{});
 }
 
 TEST(ScatterTerminal, NoPointToDrawIsToldAndNoPictureIsWritten) {

@@ -1,5 +1,6 @@
 #include "AovRows.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "formats/DataReader.h"
+#include "formats/Problem.h"
 #include "stats/DecimalOrigin.h"
 #include "stats/FactorialAnalysis.h"
 
@@ -62,6 +64,12 @@ stats::FactorialResult analyseRows(const AovSetup& setup, formats::LineSource& d
     for (std::size_t i = 0; i < width; ++i) {
       const auto difference = stats::decimalDifference(reader.text(i), origin.texts[i]);
       row[i] = difference ? *difference : reader.values()[i] - origin.values[i];
+      if (!std::isfinite(row[i])) {
+        refuse(file, reader.lineNumber(), reader.position(i),
+               formats::quotedText(reader.text(i)) + " lies too far from the first row's " +
+                   formats::quotedText(origin.texts[i]) + " for the analysis (value " +
+                   std::to_string(i + 1) + ")");
+      }
     }
     if (rows == setup.design.rows) firstExtraLine = reader.lineNumber();
     ++rows;

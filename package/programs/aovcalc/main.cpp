@@ -116,10 +116,10 @@ void analyse(kit::Session& session) {
       const std::string path = mibo::aovcalc::dataPathOf(setup);
       try {
         mibo::openForReading(session.channels, path, dataChannel);
-      } catch (const mibo::Failure&) {
-        throw kit::FileError(
-            setup.section.dataName, 0, 0,
-            "The data file cannot be read (named by DATA in " + controlName + ").");
+      } catch (const mibo::Failure& failure) {
+        throw kit::FileError(setup.section.dataName, 0, 0,
+                             "The data file cannot be read (named by DATA in " + controlName +
+                                 "): " + kit::whyUnreadable(failure) + ".");
       }
       const int fd = session.channels.channels[dataChannel].fd;
       formats::FdLineSource data(fd, setup.section.dataName);

@@ -1,5 +1,7 @@
 #include "entry/CsvReader.h"
 
+#include <string>
+
 #include "formats/Problem.h"
 
 namespace mibo::entry {
@@ -45,8 +47,8 @@ Separator findSeparator(std::string_view line) {
   return tab ? Separator::tab : Separator::blanks;
 }
 
-CsvReader::CsvReader(formats::LineSource& source, Separator separator)
-    : source_(source), separator_(separator) {}
+CsvReader::CsvReader(formats::LineSource& source, Separator separator, std::size_t recordLimit)
+    : source_(source), separator_(separator), recordLimit_(recordLimit) {}
 
 std::string_view CsvReader::cell(std::size_t index) const {
   return std::string_view(text_).substr(cells_[index].start, cells_[index].length);
@@ -62,11 +64,19 @@ bool CsvReader::next() {
     }
     line_ = source_.lineNumber();
     record_.assign(line);
+    open_ = false;
     while (!split()) {
       // A quoted cell goes on past the line end.
       if (!source_.next(line)) {
+        open_ = false;
         throw formats::FormatError(
             {source_.name(), line_, 0, "a quote opened on this line is never closed"});
+      }
+      if (record_.size() + 1 + line.size() > recordLimit_) {
+        open_ = false;
+        throw formats::FormatError({source_.name(), line_, 0,
+                                    "a quote opened on this line is not closed within " +
+                                        std::to_string(recordLimit_) + " characters"});
       }
       record_ += '\n';
       record_ += line;
@@ -76,50 +86,60 @@ bool CsvReader::next() {
 }
 
 bool CsvReader::split() {
-  cells_.clear();
-  text_.clear();
   const std::string_view record = record_;
   const char separator = separator_ == Separator::comma ? ',' : '\t';
   const bool byBlanks = separator_ == Separator::blanks;
-  std::size_t at = 0;
   auto skipBlanks = [&] {
-    while (at < record.size() && isBlank(record[at]) && (byBlanks || record[at] != separator)) ++at;
+    while (at_ < record.size() && isBlank(record[at_]) && (byBlanks || record[at_] != separator))
+      ++at_;
   };
-  skipBlanks();
-  if (at == record.size()) return true;  // a blank line: no cells
+  if (!open_) {
+    cells_.clear();
+    text_.clear();
+    at_ = 0;
+    skipBlanks();
+    if (at_ == record.size()) return true;  // a blank line: no cells
+  }
   for (;;) {
-    Cell cell{text_.size(), 0, false};
-    if (at < record.size() && record[at] == '"') {
-      cell.quoted = true;
-      ++at;
-      for (;;) {
-        if (at == record.size()) return false;
-        if (record[at] == '"') {
-          if (at + 1 < record.size() && record[at + 1] == '"') {
-            text_ += '"';
-            at += 2;
-            continue;
-          }
-          ++at;
-          break;
-        }
-        text_ += record[at++];
+    if (!open_) {
+      current_ = Cell{text_.size(), 0, false};
+      if (at_ < record.size() && record[at_] == '"') {
+        current_.quoted = true;
+        open_ = true;
+        ++at_;
       }
     }
+    if (open_) {
+      for (;;) {
+        if (at_ == record.size()) return false;
+        if (record[at_] == '"') {
+          if (at_ + 1 < record.size() && record[at_ + 1] == '"') {
+            text_ += '"';
+            at_ += 2;
+            continue;
+          }
+          ++at_;
+          break;
+        }
+        text_ += record[at_++];
+      }
+      open_ = false;
+    }
     // The unquoted part (or whatever follows a closing quote) up to the separator.
-    const std::size_t plainStart = at;
-    while (at < record.size() && (byBlanks ? !isBlank(record[at]) : record[at] != separator)) ++at;
-    std::string_view plain = record.substr(plainStart, at - plainStart);
+    const std::size_t plainStart = at_;
+    while (at_ < record.size() && (byBlanks ? !isBlank(record[at_]) : record[at_] != separator))
+      ++at_;
+    std::string_view plain = record.substr(plainStart, at_ - plainStart);
     while (!plain.empty() && isBlank(plain.back())) plain.remove_suffix(1);
     text_ += plain;
-    cell.length = text_.size() - cell.start;
-    cells_.push_back(cell);
+    current_.length = text_.size() - current_.start;
+    cells_.push_back(current_);
     if (byBlanks) {
       skipBlanks();
-      if (at == record.size()) return true;
+      if (at_ == record.size()) return true;
     } else {
-      if (at == record.size()) return true;
-      ++at;  // the separator
+      if (at_ == record.size()) return true;
+      ++at_;  // the separator
       skipBlanks();
     }
   }

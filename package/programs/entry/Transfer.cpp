@@ -25,9 +25,7 @@ bool isMark(std::string_view text, const std::vector<std::string>& marks) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr std::size_t most = 24;
-  if (text.size() > most) return "\"" + std::string(text.substr(0, most)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  return formats::quotedText(text);
 }
 
 struct Counting {
@@ -124,7 +122,8 @@ TransferCount transferRows(formats::LineSource& source, const TransferChoice& ch
       const std::string_view cell = column < cells ? reader.cell(column) : std::string_view{};
       if (!stored.empty()) stored += ' ';
       double value = 0;
-      if (formats::readDecimal(cell, value) == formats::NumberReading::number) {
+      const formats::NumberReading reading = formats::readDecimal(cell, value);
+      if (reading == formats::NumberReading::number) {
         if (value == missingValue) {
           // The stored file could not tell this value from a missing one.
           counting.problem(reader.lineNumber(), static_cast<int>(column) + 1,
@@ -139,12 +138,22 @@ TransferCount transferRows(formats::LineSource& source, const TransferChoice& ch
         ++notNumbers;
         if (choice.notNumbers == NotNumbers::refuse) {
           counting.problem(reader.lineNumber(), static_cast<int>(column) + 1,
-                           quoted(cell) + " is not a number");
+                           quoted(cell) + (reading == formats::NumberReading::outOfRange
+                                               ? " is beyond the range of numbers"
+                                               : " is not a number"));
           good = false;
         }
         stored += choice.missingValue;
         ++missing;
       }
+    }
+    if (good && stored.size() > formats::LineSource::defaultLineLimit) {
+      // No program could read the row back.
+      counting.problem(reader.lineNumber(), 0,
+                       "the row would be stored in more than the " +
+                           std::to_string(formats::LineSource::defaultLineLimit) +
+                           " characters a line of data may hold");
+      good = false;
     }
     count.notNumbers += notNumbers;
     if (!good) continue;

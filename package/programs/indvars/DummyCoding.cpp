@@ -7,6 +7,7 @@
 #include "Coding.h"
 #include "ControlInput.h"
 #include "formats/DataReader.h"
+#include "formats/Problem.h"
 
 namespace mibo::indvars {
 namespace {
@@ -61,10 +62,10 @@ DummyPlan categoriesOf(const formats::ControlSection& section, formats::LineSour
       }
       const double v = reader.values()[index];
       if (v != std::floor(v) || std::abs(v) > 1e15) {
-        std::string text;
-        number(text, v);
-        throw formats::FormatError({data.name(), reader.lineNumber(), 0,
-                                    "value " + std::to_string(index + 1) + " (" + text +
+        const std::string quoted = formats::quotedText(reader.text(index));
+        throw formats::FormatError({data.name(), reader.lineNumber(), reader.position(index),
+                                    "value " + std::to_string(index + 1) + " (" +
+                                        quoted.substr(1, quoted.size() - 2) +
                                         ") is coded, so it must be a whole number, or missing"});
       }
       auto& counts = found[c];
@@ -107,7 +108,11 @@ std::int64_t writeCodedRows(const formats::ControlSection& section, const DummyP
   std::int64_t rows = 0;
   while (reader.next()) {
     line.clear();
-    for (double v : reader.values()) number(line, v);
+    // The original values as they stand in the data, every digit kept.
+    for (std::size_t i = 0; i < reader.values().size(); ++i) {
+      if (i > 0) line += ' ';
+      line += reader.text(i);
+    }
     for (const CodedColumn& coded : plan.coded) {
       const auto index = static_cast<std::size_t>(coded.column - 1);
       const std::size_t width = coded.categories.size() - 1;

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <string>
 
 #include "base/Failure.h"
 #include "files/Channels.h"
+#include "kit/FileError.h"
 #include "kit/Output.h"
 
 namespace mibo::programs {
@@ -83,9 +85,9 @@ std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const s
   try {
     if (isOpen(session.channels, dataChannel)) closeChannels(session.channels, {dataChannel});
     openForReading(session.channels, path, dataChannel);
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     throw kit::FileError(path, 0, 0,
-                         "The data file cannot be read: it is not there, or not a file.");
+                         "The data file cannot be read: " + kit::whyUnreadable(failure) + ".");
   }
   return std::make_unique<formats::FdLineSource>(session.channels.channels[dataChannel].fd, path);
 }

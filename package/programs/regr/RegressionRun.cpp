@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/DataReader.h"
+#include "formats/Problem.h"
 
 namespace mibo::regr {
 namespace {
@@ -51,9 +52,11 @@ RegressionResult<T> regressionOf(const formats::ControlSection& section, formats
       }
       values[k] = static_cast<T>(reader.values()[index]);
       if (!std::isfinite(values[k])) {
-        throw formats::FormatError({data.name(), reader.lineNumber(), 0,
-                                    "value " + std::to_string(index + 1) +
-                                        " is beyond the range of numbers in single precision"});
+        throw formats::FormatError(
+            {data.name(), reader.lineNumber(), reader.position(index),
+             formats::quotedText(reader.text(index)) +
+                 " is beyond the range of numbers in single precision (value " +
+                 std::to_string(index + 1) + ")"});
       }
     }
     if (missing) {

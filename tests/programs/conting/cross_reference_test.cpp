@@ -263,8 +263,10 @@ TEST_P(CrossReference, EveryPrintedFigureAgreesWithTheReferenceSystem) {
     // The statistics to nine digits, before any rounding for the report.
     const int layer = prefix == "total" ? -1 : std::stoi(prefix.substr(5)) - layout.layer->lowest;
     const auto s = stats::contingencyStatistics(conting::layerTable(counts, layer));
+    // A name of its own: a lambda may not capture a structured binding before clang 16.
+    const std::string& partName = prefix;
     const auto near = [&](const stats::Figure<double>& got, const std::string& key) {
-      const std::optional<double>& want = referenceFigure(f, prefix + "." + key);
+      const std::optional<double>& want = referenceFigure(f, partName + "." + key);
       ASSERT_EQ(got.defined(), want.has_value()) << key;
       if (want) {
         EXPECT_NEAR(got.value, *want, 1e-9 * std::fabs(*want) + 1e-15) << key;

@@ -98,6 +98,37 @@ TEST(Transfer, CellsThatAreNotNumbersAreRefusedWithLineAndColumnOrStoredAsMissin
   EXPECT_EQ(kept.count.problemCount, 0);
 }
 
+TEST(Transfer, ACellWithALineEndOrAnEscapeIsToldWithoutThem) {
+  const Stored refused =
+      transferred("a,b\r\n1,\"two\r\nlines\"\r\n\x1b[2J,3\r\n", choiceOf(Separator::comma, true));
+  ASSERT_EQ(refused.count.problems.size(), 2u);
+  EXPECT_EQ(formats::describe(refused.count.problems[0]),
+            "SOURCE.CSV, line 2, column 2: \"two?lines\" is not a number");
+  EXPECT_EQ(formats::describe(refused.count.problems[1]),
+            "SOURCE.CSV, line 4, column 1: \"?[2J\" is not a number");
+}
+
+TEST(Transfer, ANumberBeyondTheRangeOrARowNoProgramCouldReadIsAProblem) {
+  const Stored beyond = transferred("1,1e400\n-1e999,2\n3,4\n", choiceOf(Separator::comma, false));
+  ASSERT_EQ(beyond.count.problems.size(), 2u);
+  EXPECT_EQ(formats::describe(beyond.count.problems[0]),
+            "SOURCE.CSV, line 1, column 2: \"1e400\" is beyond the range of numbers");
+  EXPECT_EQ(formats::describe(beyond.count.problems[1]),
+            "SOURCE.CSV, line 2, column 1: \"-1e999\" is beyond the range of numbers");
+  // 250000 cells: the empty ones of the first row stored as -9999 make 1.5 MB, over the line
+  // limit of every program that reads data; the row of numbers after it is stored.
+  std::string wide = "1" + std::string(249'999, ',');
+  std::string narrow = "1";
+  for (int cell = 1; cell < 250'000; ++cell) narrow += ",1";
+  const Stored tooWide =
+      transferred(wide + "\n" + narrow + "\n", choiceOf(Separator::comma, false));
+  ASSERT_EQ(tooWide.count.problems.size(), 1u);
+  EXPECT_EQ(formats::describe(tooWide.count.problems[0]),
+            "SOURCE.CSV, line 1: the row would be stored in more than the 1048576 characters a "
+            "line of data may hold");
+  EXPECT_EQ(tooWide.count.rows, 1);
+}
+
 TEST(Transfer, ARecordOfAnotherWidthOrAnUnclosedQuoteIsAProblem) {
   const Stored ragged = transferred("1,2\n3\n4,5,6\n7,8\n", choiceOf(Separator::comma, false));
   ASSERT_EQ(ragged.count.problems.size(), 2u);

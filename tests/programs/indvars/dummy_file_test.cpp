@@ -71,6 +71,7 @@ TEST(DummyFile, CategoriesThatCannotBeCodedAreTold) {
     } catch (const formats::FormatError& error) {
       EXPECT_EQ(error.problem().message, c.message);
       EXPECT_EQ(error.problem().line, 2);
+      EXPECT_EQ(error.problem().column, 3);
     } catch (const indvars::CodingError& error) {
       EXPECT_STREQ(error.what(), c.message);
     }

@@ -119,8 +119,9 @@ TEST(RegressionRun, AValueBeyondSinglePrecisionIsAProblemOfItsRow) {
     ADD_FAILURE();
   } catch (const formats::FormatError& error) {
     EXPECT_EQ(error.problem().line, 9);
+    EXPECT_EQ(error.problem().column, 3);
     EXPECT_EQ(error.problem().message,
-              "value 2 is beyond the range of numbers in single precision");
+              "\"1e39\" is beyond the range of numbers in single precision (value 2)");
   }
 }
 
