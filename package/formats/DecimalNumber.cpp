@@ -1,6 +1,7 @@
 #include "formats/DecimalNumber.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 namespace mibo::formats {
@@ -44,6 +45,22 @@ bool isTooLarge(std::string_view digits) {
   return magnitude > 0;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t exactDigits = std::uint64_t{1} << 53;
+
+// Digits that a double holds exactly, scaled by an exactly held power of ten: one rounding,
+// so the value is the correctly rounded one that the full conversion gives (Clinger's fast
+// path). False where it does not apply.
+bool readExactly(std::uint64_t digits, int digitCount, long scale, double& magnitude) {
+  if (digitCount > 19 || digits > exactDigits || scale < -22 || scale > 22) return false;
+  const double whole = static_cast<double>(digits);
+  magnitude = scale < 0 ? whole / exactPowers[-scale] : whole * exactPowers[scale];
+  return true;
+}
+
 }  // namespace
 
 NumberReading readDecimal(std::string_view text, double& value) {
@@ -52,21 +69,39 @@ NumberReading readDecimal(std::string_view text, double& value) {
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   std::string_view unsignedText = text.substr(at);
   std::size_t digits = 0;
-  while (at < text.size() && isDigit(text[at])) ++at, ++digits;
+  // The digits as one whole number (leading zeros not counted), and the power of ten it is
+  // scaled by, for the fast path.
+  std::uint64_t whole = 0;
+  int wholeDigits = 0;
+  long scale = 0;
+  auto take = [&](char c) {
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    if (whole != 0 && wholeDigits < 20) ++wholeDigits;
+  };
+  while (at < text.size() && isDigit(text[at])) take(text[at++]), ++digits;
   if (at < text.size() && text[at] == '.') {
     ++at;
-    while (at < text.size() && isDigit(text[at])) ++at, ++digits;
+    while (at < text.size() && isDigit(text[at])) take(text[at++]), ++digits, --scale;
   }
   if (digits == 0) return NumberReading::notNumber;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
+    const bool negativeExponent = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     std::size_t exponentDigits = 0;
-    while (at < text.size() && isDigit(text[at])) ++at, ++exponentDigits;
+    long exponent = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at, ++exponentDigits) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+    }
     if (exponentDigits == 0) return NumberReading::notNumber;
+    scale += negativeExponent ? -exponent : exponent;
   }
   if (at != text.size()) return NumberReading::notNumber;
   double magnitude = 0;
+  if (readExactly(whole, wholeDigits, scale, magnitude)) {
+    value = negative ? -magnitude : magnitude;
+    return NumberReading::number;
+  }
   auto [end, error] =
       std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), magnitude);
   if (error == std::errc::result_out_of_range) {

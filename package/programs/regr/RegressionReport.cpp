@@ -175,23 +175,41 @@ void writeSummary(ReportWriter& out, const RegressionResult<T>& result, const Wi
   out.line("Summary of the steps");
   out.line();
   const int wide = std::max(w.narrow, 11);  // "R sq change"
+  std::vector<std::vector<std::string>> cells;
+  for (std::size_t s = 0; s < result.steps.size(); ++s) {
+    const StepFigures<T>& step = result.steps[s];
+    cells.push_back({std::to_string(s + 1), count(static_cast<std::int64_t>(step.entered.size())),
+                     figure(step.rSquared, w, wide), value(step.rSquaredChange, w, wide),
+                     figure(step.fChange, w, wide), count(step.df1), count(step.df2),
+                     stats::formatP(step.pChange, pWidth)});
+  }
+  auto widest = [&cells](std::size_t column, int least) {
+    int most = least;
+    for (const auto& cellsOfStep : cells) {
+      most = std::max(most, static_cast<int>(cellsOfStep[column].size()));
+    }
+    return most;
+  };
+  // df2 grows with the rows used (a million and more take 7 columns); df1 and p give it the
+  // room their own figures do not need, so that the line still fits.
+  int df1Width = 5;
+  const int df2Width = widest(6, 6);
+  int pColumns = pWidth;
+  int over = 4 + 7 + 3 * wide + df1Width + df2Width + pColumns + 7 - ReportWriter::width;
+  const int fromDf1 = std::clamp(df1Width - widest(5, 3), 0, std::max(over, 0));
+  df1Width -= fromDf1;
+  over -= fromDf1;
+  pColumns -= std::clamp(pColumns - widest(7, 1), 0, std::max(over, 0));
   const std::array<TableColumn, 8> columns{{{"Step", 4},
                                             {"Entered", 7},
                                             {"R squared", wide},
                                             {"R sq change", wide},
                                             {"F change", wide},
-                                            {"df1", 5},
-                                            {"df2", 6},
-                                            {"p", pWidth}}};
+                                            {"df1", df1Width},
+                                            {"df2", df2Width},
+                                            {"p", pColumns}}};
   out.tableHeading(columns);
-  for (std::size_t s = 0; s < result.steps.size(); ++s) {
-    const StepFigures<T>& step = result.steps[s];
-    row(out, columns,
-        {std::to_string(s + 1), count(static_cast<std::int64_t>(step.entered.size())),
-         figure(step.rSquared, w, wide), value(step.rSquaredChange, w, wide),
-         figure(step.fChange, w, wide), count(step.df1), count(step.df2),
-         stats::formatP(step.pChange, pWidth)});
-  }
+  for (const auto& cellsOfStep : cells) row(out, columns, cellsOfStep);
 }
 
 }  // namespace

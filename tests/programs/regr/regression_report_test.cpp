@@ -125,5 +125,28 @@ TEST(RegressionRun, AValueBeyondSinglePrecisionIsAProblemOfItsRow) {
   }
 }
 
+// Residual df of a million and more (the rows used, less the model), up to a hundred million,
+// still make a summary of the steps that fits in 80 columns, in both precisions, and print
+// whole.
+TEST(RegressionReport, ResidualDfOfManyMillionsFitTheSummary) {
+  const std::string folder = std::string(MIBO_REFERENCE_DIR) + "/regr/";
+  for (const std::int64_t df2 :
+       {std::int64_t{999999}, std::int64_t{9999979}, std::int64_t{99999979}}) {
+    auto summaryOf = [df2](auto result) {
+      for (auto& step : result.steps) step.df2 = df2;
+      formats::StringSink sink;
+      formats::ReportWriter out(sink);
+      regr::writeRegressionReport(out, result, "Data File: x.dat");
+      return linesOf(sink.text());
+    };
+    for (const std::vector<std::string>& lines :
+         {summaryOf(test::regressionOfControlFile<double>(folder + "hier3.ctl")),
+          summaryOf(test::regressionOfControlFile<float>(folder + "hier3.ctl"))}) {
+      for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_TRUE(holds(lines, " " + std::to_string(df2) + " ")) << df2;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mibo

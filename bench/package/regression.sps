@@ -1,0 +1,3 @@
+* Column 1 on columns 2-21, all entered at once: PSPP's REGRESSION takes one METHOD.
+DATA LIST LIST FILE='DATA_FILE' / y x1 TO x20.
+REGRESSION /VARIABLES=x1 TO x20 /DEPENDENT=y /METHOD=ENTER.
