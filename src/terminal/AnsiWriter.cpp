@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -240,8 +241,106 @@ int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells
   return next;
 }
 
+bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first, int last) {
+  const auto r = static_cast<std::size_t>(row - 1);
+  if (!shownKnown_[r] || !screen.ownColours || fg_ < 0 || bg_ < 0) return false;
+  const ScreenRow& cells = screen.cellsOf(row);
+  ScreenRow& shown = shown_[r];
+  constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
+  const auto wordOf = [](const Cell& cell) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
+    return word & lookBits;
+  };
+  const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
+                                (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
+  // Bit i of `differs` (i counted from 0): cell i is not what the terminal shows.
+  std::array<std::uint64_t, 2> differs{};
+  bool plain = true;
+  for (auto i = static_cast<std::size_t>(first - 1); i < static_cast<std::size_t>(last); ++i) {
+    const std::uint64_t word = wordOf(cells[i]);
+    plain = plain && (word & ~std::uint64_t{0xFFFFFFFF}) == colours &&
+            static_cast<std::uint32_t>(word) - 0x20 < 0x5F;
+    differs[i / 64] |= static_cast<std::uint64_t>(word != wordOf(shown[i])) << (i % 64);
+  }
+  if (!plain) return false;
+  const auto differsAt = [&](int column) {
+    const auto i = static_cast<std::size_t>(column - 1);
+    return ((differs[i / 64] >> (i % 64)) & 1) != 0;
+  };
+  // The first column from `column` on, up to `last` + 1, whose cell differs (`want`) or not.
+  const auto nextWhere = [&](int column, bool want) {
+    while (column <= last) {
+      const auto i = static_cast<std::size_t>(column - 1);
+      std::uint64_t bits = differs[i / 64] >> (i % 64);
+      if (!want) bits = ~bits;
+      const int left = 64 - static_cast<int>(i % 64);
+      if (bits != 0) {
+        const int step = std::countr_zero(bits);
+        if (step < left) return std::min(column + step, last + 1);
+      }
+      column += left;
+    }
+    return last + 1;
+  };
+  const auto put = [&](int column) {
+    moveTo(row, column);
+    *buffer_.room(1) = static_cast<char>(cells[static_cast<std::size_t>(column - 1)].ch);
+    buffer_.added(1);
+    if (column >= columns_) {
+      column_ = columns_;
+      pendingWrap_ = true;
+    } else {
+      column_ = column + 1;
+    }
+  };
+  // The characters of columns `from` up to `to` (not included), the cursor at `from`.
+  const auto putRun = [&](int from, int to) {
+    if (to <= from) return;
+    char* bytes = buffer_.room(static_cast<std::size_t>(to - from));
+    for (int column = from; column < to; ++column)
+      *bytes++ = static_cast<char>(cells[static_cast<std::size_t>(column - 1)].ch);
+    buffer_.added(static_cast<std::size_t>(to - from));
+    column_ = to;
+  };
+  // As `putStretch`, `writeAgain` and the choice between them in `cellsWritten`.
+  constexpr int shortGap = 8;
+  const int stretchEnd = std::min(last, columns_ - 1) + 1;  // cells short of the last column
+  int column = first;
+  while (column <= last) {
+    if (differsAt(column)) {
+      put(column);
+      const int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
+      putRun(column + 1, end);
+      column = end;
+      continue;
+    }
+    const int next = nextWhere(column, true);
+    if (next > last) break;
+    if (next - column > shortGap ||
+        moveSize(row, column) + static_cast<std::size_t>(next - column) > moveSize(row, next)) {
+      column = next;
+      continue;
+    }
+    put(column);
+    int at = column + 1;
+    while (at < next && static_cast<std::size_t>(next - at) <=
+                            cursorMoveSize(CursorPlace{row, at, false}, row, next))
+      ++at;
+    putRun(column + 1, at);
+    column = next;
+  }
+  std::memcpy(static_cast<void*>(shown.data() + first - 1), cells.data() + first - 1,
+              sizeof(Cell) * static_cast<std::size_t>(last - first + 1));
+  return true;
+}
+
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
+  if (asciiInColoursWritten(screen, row, first, last)) {
+    sendWhenFull();
+    return;
+  }
   const ScreenRow& cells = screen.cellsOf(row);
   const ScreenRow& shown = shown_[static_cast<std::size_t>(row - 1)];
   const bool known = shownKnown_[static_cast<std::size_t>(row - 1)];

@@ -89,6 +89,10 @@ class AnsiWriter : public Display {
   // printable ASCII in the colours in use, written again while that is no longer than
   // stepping over them; gives `next`.
   int writeAgain(int row, int column, int next, const ScreenRow& cells);
+  // `cellsWritten` for a row the terminal shows as known, of printable ASCII alone in the
+  // colours in use (the common case: a line of text): the same bytes, the cells that differ
+  // found as bits first. False, and nothing done, for any other row.
+  bool asciiInColoursWritten(const Screen& screen, int row, int first, int last);
   void blankRow(int row);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
