@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,34 @@ TEST(WriterStretches, EveryStretchShowsAsTheModel) {
   }
   writer.flush(console.screen);
   expectShowsModel(console, terminal, sink, "a long stretch");
+}
+
+// On a window wider than the screen, text over known rows: stretches up to column 79, 80 and
+// on past the end of the row, with gaps of every length before them.
+TEST(WriterStretches, TextOverKnownRowsOfAWiderWindowShowsAsTheModel) {
+  CaptureSink sink;
+  AnsiWriter writer(sink, 30, 100);
+  EmulatedScreen terminal(30, 100);
+  Console console;
+  console.display = &writer;
+  writer.take();
+  setColours(console, 7, 0, 0);
+  clearScreen(console);
+  for (int gap = 0; gap <= 12; ++gap) {
+    const std::string blanks(static_cast<std::size_t>(gap), ' ');
+    for (int end = 78; end <= 81; ++end) {
+      const std::string head = "1.5" + blanks + "x" + blanks;
+      const std::size_t fill = static_cast<std::size_t>(end) -
+                               std::min<std::size_t>(head.size(), static_cast<std::size_t>(end));
+      printLine(console, head + std::string(fill, static_cast<char>('a' + gap)));
+      moveCursor(console, 3, 1);
+      printText(console, blanks + head);
+      writer.flush(console.screen);
+      expectShowsModel(console, terminal, sink,
+                       "gap of " + std::to_string(gap) + " to column " + std::to_string(end));
+      moveCursor(console, 24, 1);
+    }
+  }
 }
 
 }  // namespace
