@@ -27,11 +27,11 @@ static int fail(const char* what) {
   return 2;
 }
 
-static int placeChannel(const char* spec, int writing) {
+static int placeChannel(const char* assignment, int writing) {
   char* end = NULL;
-  long number = strtol(spec, &end, 10);
-  if (end == spec || *end != '=' || number < 1 || number > 21) {
-    fprintf(stderr, "package_start: bad channel %s\n", spec);
+  long number = strtol(assignment, &end, 10);
+  if (end == assignment || *end != '=' || number < 1 || number > 21) {
+    fprintf(stderr, "package_start: bad channel %s\n", assignment);
     return -1;
   }
   char path[4096];
