@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/DesignExplanation.h"
 #include "base/Failure.h"
 #include "console/Replies.h"
 #include "setup/DesignCharacters.h"
@@ -14,29 +15,6 @@
 namespace mibo {
 
 namespace {
-
-constexpr std::array<std::string_view, 20> explanation = {
-    "Give a one letter string of the design, reserve the letter 'S'",
-    "for the Subjects (or nested) factor.  The letter 'S' separates",
-    "the Between Factors from the Repeated Measures.  Examples:",
-    "",
-    "GS    (or AS, XS, etc.)  means a simple Groups x Subjects design,",
-    "      no repeated measures are present.  The experiment involved",
-    "      the simple assignment of Subjects to two or more groups.",
-    "",
-    "ABS   (or DXS, TWS, etc.)  means two grouping factors and no",
-    "      repeated measures.",
-    "",
-    "GSW   (or ASB, XSZ, etc.)  means one Grouping (Between Subjects)",
-    "      factor (G) and one Repeated Measure (Within subjects) in",
-    "      the design.",
-    "",
-    "GSWZ  (or ASBC, XSAB, etc.) means one between factor and two",
-    "      repeated measures.",
-    "",
-    "SW   (or SA, SD, etc.) means no grouping factors, only one",
-    "          repeated measure.",
-};
 
 constexpr std::string_view designPrompt = "Design: ";
 constexpr std::string_view tooManyFactors = " The maximum number of factors is 5.";
@@ -109,7 +87,7 @@ void designDialog(ShellState& state) {
   // Wider than the counts themselves, so that their sum is shown exactly.
   long variableCount = 1;
   float rowCount = 1.0F;
-  for (std::string_view line : explanation) printLine(console, line);
+  for (std::string_view line : designExplanation) printLine(console, line);
 
   DesignLayout layout;
   layout.factors = askDesign(state);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DesignExplanation.h"
 #include "base/Failure.h"
 #include "console/Console.h"
 #include "console/Replies.h"
@@ -29,30 +30,6 @@ using formats::AnalysisKind;
 constexpr std::size_t mostFactors = 5;
 constexpr int fewestLevels = 2;
 constexpr int mostLevels = 32767;
-
-// The design dialog's explanation, as the shell shows it before data are stored.
-constexpr std::string_view designExplanation[] = {
-    "Give a one letter string of the design, reserve the letter 'S'",
-    "for the Subjects (or nested) factor.  The letter 'S' separates",
-    "the Between Factors from the Repeated Measures.  Examples:",
-    "",
-    "GS    (or AS, XS, etc.)  means a simple Groups x Subjects design,",
-    "      no repeated measures are present.  The experiment involved",
-    "      the simple assignment of Subjects to two or more groups.",
-    "",
-    "ABS   (or DXS, TWS, etc.)  means two grouping factors and no",
-    "      repeated measures.",
-    "",
-    "GSW   (or ASB, XSZ, etc.)  means one Grouping (Between Subjects)",
-    "      factor (G) and one Repeated Measure (Within subjects) in",
-    "      the design.",
-    "",
-    "GSWZ  (or ASBC, XSAB, etc.) means one between factor and two",
-    "      repeated measures.",
-    "",
-    "SW   (or SA, SD, etc.) means no grouping factors, only one",
-    "          repeated measure.",
-};
 
 std::string trimmed(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
