@@ -74,18 +74,19 @@ struct Digits {
   double lowest() const { return std::min({coefficients, standardErrors, residualSd, rSquared}); }
 };
 
-// The figure as the report prints it, read back; or as computed, before printing.
-bool asComputed = false;
+// Whether a figure is taken as the report prints it, read back, or as computed.
+enum class Reading { printed, computed };
 
 template <typename T>
-long double printed(const stats::Figure<T>& f) {
+long double figureAs(const stats::Figure<T>& f, Reading reading) {
   if (!f.defined()) return 0;
-  if (asComputed) return f.value;
+  if (reading == Reading::computed) return f.value;
   return std::stold(stats::formatSignificant(f.value, stats::reportDigits<T>(), 30));
 }
 
 template <typename T>
-Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::string& control) {
+Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::string& control,
+                Reading reading) {
   const regr::RegressionResult<T> result = test::regressionOfControlFile<T>(control);
   Digits digits;
   const regr::StepFigures<T>& step = result.steps.at(0);
@@ -102,56 +103,48 @@ Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::strin
       digits.coefficients = digits.standardErrors = 0;
       continue;
     }
-    digits.coefficients =
-        std::min(digits.coefficients,
-                 test::lre(printed(stats::Figure<T>{found->b}), test::number(certified[0])));
-    digits.standardErrors =
-        std::min(digits.standardErrors, test::lre(printed(found->se), test::number(certified[1])));
+    digits.coefficients = std::min(
+        digits.coefficients,
+        test::lre(figureAs(stats::Figure<T>{found->b}, reading), test::number(certified[0])));
+    digits.standardErrors = std::min(
+        digits.standardErrors, test::lre(figureAs(found->se, reading), test::number(certified[1])));
   }
-  digits.residualSd = test::lre(printed(step.seEstimate),
+  digits.residualSd = test::lre(figureAs(step.seEstimate, reading),
                                 test::number(*test::certifiedAfter(file, "Standard Deviation")));
-  digits.rSquared =
-      test::lre(printed(step.rSquared), test::number(*test::certifiedAfter(file, "R-Squared")));
+  digits.rSquared = test::lre(figureAs(step.rSquared, reading),
+                              test::number(*test::certifiedAfter(file, "R-Squared")));
   return digits;
 }
 
-TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
-  std::printf("\nStRD linear regression through the program, digits (LRE) as printed\n");
+// Prints the digits of REGR8 and REGR4 on every set, as `reading` takes the figures; with
+// `holdFloors`, REGR8's lowest must reach each set's floor.
+void digitTable(const char* title, Reading reading, bool holdFloors) {
+  std::printf("\nStRD linear regression through the program, digits (LRE) %s\n", title);
   std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
               "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
   for (const Dataset& set : datasets) {
     const test::StrdFile file = test::readStrd(set.name);
     test::ScratchFolder folder;
     const std::string control = writeCase(folder, set, file);
-    const Digits d8 = digitsOf<double>(set, file, control);
-    const Digits d4 = digitsOf<float>(set, file, control);
+    const Digits d8 = digitsOf<double>(set, file, control, reading);
+    const Digits d4 = digitsOf<float>(set, file, control, reading);
     std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
                 d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
                 d4.standardErrors, d4.residualSd, d4.rSquared);
-    if (set.floor > 0) {
+    if (holdFloors && set.floor > 0) {
       EXPECT_GE(d8.lowest(), set.floor) << set.name;
     }
   }
 }
 
+TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
+  digitTable("as printed", Reading::printed, true);
+}
+
 // The same figures before they are rounded to the printed digits, for comparison: printed
 // only.
 TEST(StrdRegressionProgram, DigitsAsComputed) {
-  asComputed = true;
-  std::printf("\nStRD linear regression through the program, digits (LRE) as computed\n");
-  std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
-              "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
-  for (const Dataset& set : datasets) {
-    const test::StrdFile file = test::readStrd(set.name);
-    test::ScratchFolder folder;
-    const std::string control = writeCase(folder, set, file);
-    const Digits d8 = digitsOf<double>(set, file, control);
-    const Digits d4 = digitsOf<float>(set, file, control);
-    std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
-                d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
-                d4.standardErrors, d4.residualSd, d4.rSquared);
-  }
-  asComputed = false;
+  digitTable("as computed", Reading::computed, false);
 }
 
 }  // namespace
