@@ -69,9 +69,11 @@ CrossCounts countFile(const formats::PieceInput& input, const CrossLayout& layou
   formats::readInPieces<CrossCounts>(
       input, capped,
       [&layout](formats::PieceReading& piece) {
-        return countRows(piece.lines, layout, [&piece](long long rows, std::uint64_t) {
+        CrossCounts part = countRows(piece.lines, layout, [&piece](long long rows, std::uint64_t) {
           piece.rows.store(rows, std::memory_order_relaxed);
         });
+        piece.rows.store(part.rowsRead, std::memory_order_relaxed);
+        return part;
       },
       [&total](CrossCounts&& part) { addCounts(total, part); }, watch);
   return total;
