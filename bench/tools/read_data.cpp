@@ -1,6 +1,7 @@
 // The package's data-file reader on its own: every row of FILE (VALUES numbers each) read as
-// the programs read them, the values summed so that none is left unread. Prints the rows and
-// the sum.
+// the programs read them (a large file in pieces on several threads), the values summed so
+// that none is left unread: each piece's sums of its columns, the sums added in file order,
+// then the columns'. Prints the rows and the sum.
 //
 //   read_data FILE VALUES
 #include <fcntl.h>
@@ -8,10 +9,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "formats/DataReader.h"
-#include "formats/LineSource.h"
+#include "formats/PieceRunner.h"
 #include "formats/Problem.h"
+
+namespace {
+
+struct Sum {
+  long rows = 0;
+  std::vector<double> columns;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -24,15 +35,29 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    mibo::formats::FdLineSource source(fd, argv[1]);
     mibo::formats::DataLayout layout;
     layout.values = std::atoi(argv[2]);
-    mibo::formats::DataReader reader(source, layout);
+    Sum total;
+    mibo::formats::readInPieces<Sum>(
+        {fd, argv[1], 0, 0}, mibo::formats::PieceSettings{},
+        [&layout](mibo::formats::PieceReading& piece) {
+          mibo::formats::DataReader reader(piece.lines, layout);
+          Sum part{0, std::vector<double>(reader.values().size(), 0.0)};
+          while (reader.next()) {
+            const auto values = reader.values();
+            for (std::size_t i = 0; i < values.size(); ++i) part.columns[i] += values[i];
+          }
+          part.rows = reader.rowsRead();
+          return part;
+        },
+        [&total](Sum&& part) {
+          total.rows += part.rows;
+          total.columns.resize(part.columns.size(), 0.0);
+          for (std::size_t i = 0; i < part.columns.size(); ++i) total.columns[i] += part.columns[i];
+        });
     double sum = 0;
-    while (reader.next()) {
-      for (double value : reader.values()) sum += value;
-    }
-    std::printf("%ld rows, sum %.17g\n", reader.rowsRead(), sum);
+    for (const double column : total.columns) sum += column;
+    std::printf("%ld rows, sum %.17g\n", total.rows, sum);
   } catch (const mibo::formats::FormatError& error) {
     std::fprintf(stderr, "%s line %ld: %s\n", error.problem().file.c_str(), error.problem().line,
                  error.problem().message.c_str());
