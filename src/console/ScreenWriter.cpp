@@ -37,7 +37,10 @@ void ScreenWriter::put(char32_t ch) {
     lineEnd();
   }
   screen.at(screen.row, screen.column) = Cell{ch, screen.fg, screen.bg};
-  noteCells(screen.row, screen.column, screen.column);
+  const char byte = static_cast<char>(ch);
+  const bool ascii = ch >= 0x20 && ch < 0x7F;
+  noteCells(screen.row, screen.column, screen.column,
+            ascii ? std::string_view(&byte, 1) : std::string_view());
   if (screen.column == screenColumns) {
     screen.pastEnd = true;
   } else {
@@ -69,7 +72,7 @@ std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
       std::memcpy(static_cast<void*>(cell++), &word, sizeof word);
     }
     const int last = screen.column + static_cast<int>(at - pos) - 1;
-    noteCells(screen.row, screen.column, last);
+    noteCells(screen.row, screen.column, last, text.substr(pos, at - pos));
     // Column 80 written: the cursor stays there, past the end.
     screen.pastEnd = last == screenColumns;
     screen.column = screen.pastEnd ? last : last + 1;
@@ -122,7 +125,13 @@ void ScreenWriter::text(std::string_view text) {
 
 void ScreenWriter::finish() {
   if (runRow_ != 0 && console_.display != nullptr) {
-    console_.display->cellsWritten(console_.screen, runRow_, runFirst_, runLast_);
+    if (runAscii_) {
+      const std::string_view chars(runChars_.data() + runFirst_ - 1,
+                                   static_cast<std::size_t>(runLast_ - runFirst_ + 1));
+      console_.display->asciiCellsWritten(console_.screen, runRow_, runFirst_, runLast_, chars);
+    } else {
+      console_.display->cellsWritten(console_.screen, runRow_, runFirst_, runLast_);
+    }
   }
   runRow_ = 0;
 }
@@ -134,15 +143,21 @@ void ScreenWriter::scroll() {
   if (console_.display != nullptr) console_.display->scrolled(screen);
 }
 
-void ScreenWriter::noteCells(int row, int first, int last) {
+void ScreenWriter::noteCells(int row, int first, int last, std::string_view chars) {
   if (runRow_ == row && first == runLast_ + 1) {
     runLast_ = last;
-    return;
+  } else {
+    finish();
+    runRow_ = row;
+    runFirst_ = first;
+    runLast_ = last;
+    runAscii_ = true;
   }
-  finish();
-  runRow_ = row;
-  runFirst_ = first;
-  runLast_ = last;
+  if (chars.empty()) {
+    runAscii_ = false;
+  } else if (runAscii_) {
+    std::memcpy(runChars_.data() + first - 1, chars.data(), chars.size());
+  }
 }
 
 }  // namespace mibo

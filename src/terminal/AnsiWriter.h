@@ -46,6 +46,8 @@ class AnsiWriter : public Display {
   static constexpr std::size_t pendingBound = std::size_t{4} * 1024;
 
   void cellsWritten(const Screen& screen, int row, int first, int last) override;
+  void asciiCellsWritten(const Screen& screen, int row, int first, int last,
+                         std::string_view chars) override;
   void scrolled(const Screen& screen) override;
   void cleared(const Screen& screen) override;
   void borderChanged(const Screen& screen) override;
@@ -93,6 +95,12 @@ class AnsiWriter : public Display {
   // colours in use (the common case: a line of text): the same bytes, the cells that differ
   // found as bits first. False, and nothing done, for any other row.
   bool asciiInColoursWritten(const Screen& screen, int row, int first, int last);
+  // Bit i (counted from 0): the cell of column i + 1 is not what the terminal shows.
+  using CellBits = std::array<std::uint64_t, 2>;
+  // Sends the cells of columns first..last of a known row that `differs` marks, all of them
+  // printable ASCII in the colours in use: `chars` from column `first` on. Cells the terminal
+  // shows already are stepped over or written again, as `cellsWritten` does.
+  void putDiffering(int row, int first, int last, const CellBits& differs, const char* chars);
   void blankRow(int row);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
@@ -115,6 +123,8 @@ class AnsiWriter : public Display {
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
   std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
+  // The row is known blank throughout (as `blankRow` left it), nothing written since.
+  std::array<bool, screenRows> shownBlank_{};
 };
 
 }  // namespace mibo
