@@ -28,6 +28,9 @@ class Display {
   virtual void borderChanged(const Screen& screen) = 0;
   // Before every key read: bring the cursor to the model's and write out what is buffered.
   virtual void flush(const Screen& screen) = 0;
+  // Before a key read that keys typed ahead answer at once: the cursor brought to the
+  // model's as `flush` brings it, what is buffered left for a later flush.
+  virtual void placeCursor(const Screen& screen) { flush(screen); }
 };
 
 }  // namespace mibo

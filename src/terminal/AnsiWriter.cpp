@@ -485,12 +485,17 @@ void AnsiWriter::cleared(const Screen& screen) {
 void AnsiWriter::borderChanged(const Screen&) {}
 
 void AnsiWriter::flush(const Screen& screen) {
+  placeCursor(screen);
+  send();
+}
+
+void AnsiWriter::placeCursor(const Screen& screen) {
   if (visible(screen.row)) {
     const bool alreadyThere =
         screen.pastEnd && row_ == screen.row && column_ == screenColumns && pendingWrap_;
     if (!alreadyThere) moveTo(screen.row, screen.column);
   }
-  send();
+  sendWhenFull();
 }
 
 void AnsiWriter::take() {

@@ -52,6 +52,7 @@ class AnsiWriter : public Display {
   void cleared(const Screen& screen) override;
   void borderChanged(const Screen& screen) override;
   void flush(const Screen& screen) override;
+  void placeCursor(const Screen& screen) override;
 
   // The terminal is ours from here: its scrolling region set, its cursor and colours not
   // known (the region's setting homes the cursor). Shows the request for a larger window
