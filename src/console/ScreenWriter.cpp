@@ -28,6 +28,24 @@ bool isAscii(std::string_view text) {
   return (bits & 0x8080808080808080u) == 0;
 }
 
+// Where the printable ASCII from `pos` on ends, looked for up to `end`: eight bytes at a time
+// while all eight are.
+std::size_t printableEnd(std::string_view text, std::size_t pos, std::size_t end) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t tops = 0x8080808080808080u;
+  for (; pos + 8 <= end; pos += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    const std::uint64_t deletes = word ^ (ones * 0x7F);  // a zero byte where DEL was
+    // A byte with its top bit set, one below a space, or DEL.
+    const std::uint64_t outside =
+        (word | ((word - ones * 0x20) & ~word) | ((deletes - ones) & ~deletes)) & tops;
+    if (outside != 0) break;
+  }
+  while (pos < end && isPrintableAscii(text[pos])) ++pos;
+  return pos;
+}
+
 }  // namespace
 
 void ScreenWriter::put(char32_t ch) {
@@ -52,31 +70,28 @@ std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
   Screen& screen = console_.screen;
   while (pos < text.size() && isPrintableAscii(text[pos])) {
     if (screen.pastEnd) {
-      if (screen.row == screenRows) {
-        // Row 25 keeps what fits: the rest of the stretch is dropped.
-        while (pos < text.size() && isPrintableAscii(text[pos])) ++pos;
-        return pos;
-      }
+      // Row 25 keeps what fits: the rest of the stretch is dropped.
+      if (screen.row == screenRows) return printableEnd(text, pos, text.size());
       lineEnd();
     }
     const int room = screenColumns - screen.column + 1;
-    const std::size_t end = std::min(text.size(), pos + static_cast<std::size_t>(room));
+    const std::size_t end =
+        printableEnd(text, pos, std::min(text.size(), pos + static_cast<std::size_t>(room)));
     // Each cell stored whole: the character with the colours in the word above it.
     Cell* cell = &screen.at(screen.row, screen.column);
     const Cell blank{0, screen.fg, screen.bg};
     std::uint64_t colours = 0;
     std::memcpy(&colours, static_cast<const void*>(&blank), sizeof colours);
-    std::size_t at = pos;
-    for (; at < end && isPrintableAscii(text[at]); ++at) {
+    for (std::size_t at = pos; at < end; ++at) {
       const std::uint64_t word = colours | static_cast<unsigned char>(text[at]);
       std::memcpy(static_cast<void*>(cell++), &word, sizeof word);
     }
-    const int last = screen.column + static_cast<int>(at - pos) - 1;
-    noteCells(screen.row, screen.column, last, text.substr(pos, at - pos));
+    const int last = screen.column + static_cast<int>(end - pos) - 1;
+    noteCells(screen.row, screen.column, last, text.substr(pos, end - pos));
     // Column 80 written: the cursor stays there, past the end.
     screen.pastEnd = last == screenColumns;
     screen.column = screen.pastEnd ? last : last + 1;
-    pos = at;
+    pos = end;
   }
   return pos;
 }

@@ -370,11 +370,11 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
     cellsWritten(screen, row, first, last);
     return;
   }
-  ScreenRow& shown = shown_[r];
   CellBits differs{};
   const auto start = static_cast<std::size_t>(first - 1);
   const std::size_t count = chars.size();
-  if (shownBlank_[r] && lookWord(shown[0]) == (coloursWord(fg_, bg_) | U' ')) {
+  const bool overBlank = shownBlank_[r] && lookWord(blankOf_[r]) == (coloursWord(fg_, bg_) | U' ');
+  if (overBlank) {
     // Over a blank row in the same colours the cells that differ are those not blank, found
     // eight characters at a time.
     std::size_t k = 0;
@@ -389,6 +389,7 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
       differs[i / 64] |= static_cast<std::uint64_t>(chars[k] != ' ') << (i % 64);
     }
   } else {
+    const ScreenRow& shown = shownRow(r);
     const std::uint64_t colours = coloursWord(fg_, bg_);
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = start + k;
@@ -397,14 +398,20 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
     }
   }
   putDiffering(row, first, last, differs, chars.data());
+  ScreenRow& shown = shown_[r];
+  if (overBlank) {
+    // The blank row is kept whole only now, around the cells written.
+    std::fill(shown.begin(), shown.begin() + first - 1, blankOf_[r]);
+    std::fill(shown.begin() + last, shown.end(), blankOf_[r]);
+    shownBlank_[r] = false;
+  }
   std::memcpy(static_cast<void*>(shown.data() + start), cells.data() + start, sizeof(Cell) * count);
-  shownBlank_[r] = false;
   sendWhenFull();
 }
 
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
-  shownBlank_[static_cast<std::size_t>(row - 1)] = false;
+  shownRow(static_cast<std::size_t>(row - 1));
   if (asciiInColoursWritten(screen, row, first, last)) {
     sendWhenFull();
     return;
@@ -448,11 +455,20 @@ void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last
 }
 
 void AnsiWriter::blankRow(int row) {
-  shownKnown_[row - 1] = bg_ >= 0;
-  shownBlank_[row - 1] = true;
+  const auto r = static_cast<std::size_t>(row - 1);
+  shownKnown_[r] = bg_ >= 0;
+  shownBlank_[r] = true;
   const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
   const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
-  fillRow(shown_[static_cast<std::size_t>(row - 1)], Cell{U' ', fg, bg});
+  blankOf_[r] = Cell{U' ', fg, bg};
+}
+
+ScreenRow& AnsiWriter::shownRow(std::size_t r) {
+  if (shownBlank_[r]) {
+    fillRow(shown_[r], blankOf_[r]);
+    shownBlank_[r] = false;
+  }
+  return shown_[r];
 }
 
 void AnsiWriter::scrolled(const Screen& screen) {

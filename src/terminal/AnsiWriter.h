@@ -103,6 +103,9 @@ class AnsiWriter : public Display {
   // shows already are stepped over or written again, as `cellsWritten` does.
   void putDiffering(int row, int first, int last, const CellBits& differs, const char* chars);
   void blankRow(int row);
+  // What the terminal shows on row `r` + 1, the blank row filled in first where it is kept as
+  // `blankOf_` alone.
+  ScreenRow& shownRow(std::size_t r);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
   void showTooSmall();
@@ -124,8 +127,10 @@ class AnsiWriter : public Display {
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
   std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
-  // The row is known blank throughout (as `blankRow` left it), nothing written since.
+  // The row is known blank throughout in `blankOf_` (as `blankRow` left it), nothing written
+  // since; its `shown_` row is filled only once it is needed.
   std::array<bool, screenRows> shownBlank_{};
+  std::array<Cell, screenRows> blankOf_{};
 };
 
 }  // namespace mibo
