@@ -313,9 +313,19 @@ void AnsiWriter::putDiffering(int row, int first, int last, const CellBits& diff
   int column = first;
   while (column <= last) {
     if (differsAt(column)) {
-      put(column);
+      // The cell and those after it that differ too, in one piece: short of the last column
+      // the cursor goes on with them.
       const int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
-      putRun(column + 1, end);
+      moveTo(row, column);
+      const auto count = static_cast<std::size_t>(end - column);
+      std::memcpy(buffer_.room(count), chars + (column - first), count);
+      buffer_.added(count);
+      if (column >= columns_) {
+        column_ = columns_;
+        pendingWrap_ = true;
+      } else {
+        column_ = end;
+      }
       column = end;
       continue;
     }
