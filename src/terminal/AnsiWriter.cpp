@@ -315,7 +315,19 @@ void AnsiWriter::putDiffering(int row, int first, int last, const CellBits& diff
     if (differsAt(column)) {
       // The cell and those after it that differ too, in one piece: short of the last column
       // the cursor goes on with them.
-      const int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
+      int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
+      // A gap after them of at most `rewrittenGap` cells, with a cell that differs after it
+      // short of the last column, would be written again (no move is shorter): it and the
+      // stretch after it go in the same piece.
+      constexpr int rewrittenGap = 4;
+      while (end < stretchEnd) {
+        const int next = nextWhere(end, true);
+        const int gap = next - end;
+        if (next >= stretchEnd || gap > rewrittenGap ||
+            static_cast<std::size_t>(gap) > cursorMoveSize(CursorPlace{row, end, false}, row, next))
+          break;
+        end = std::max(next + 1, std::min(nextWhere(next + 1, false), stretchEnd));
+      }
       moveTo(row, column);
       const auto count = static_cast<std::size_t>(end - column);
       std::memcpy(buffer_.room(count), chars + (column - first), count);
@@ -411,8 +423,8 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
   ScreenRow& shown = shown_[r];
   if (overBlank) {
     // The blank row is kept whole only now, around the cells written.
-    std::fill(shown.begin(), shown.begin() + first - 1, blankOf_[r]);
-    std::fill(shown.begin() + last, shown.end(), blankOf_[r]);
+    fillCells(shown.data(), shown.data() + start, blankOf_[r]);
+    fillCells(shown.data() + last, shown.data() + shown.size(), blankOf_[r]);
     shownBlank_[r] = false;
   }
   std::memcpy(static_cast<void*>(shown.data() + start), cells.data() + start, sizeof(Cell) * count);
