@@ -22,12 +22,12 @@ struct Cell {
 
 using ScreenRow = std::array<Cell, screenColumns>;
 
-// The cells from `first` up to `end` (not included) become `blank`, eight bytes a store.
+// The cells from `first` up to `end` (not included) become `blank`, two cells a store.
 inline void fillCells(Cell* first, Cell* end, const Cell& blank) {
   static_assert(sizeof(Cell) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Cell>);
-  std::uint64_t pattern = 0;
-  std::memcpy(&pattern, &blank, sizeof pattern);
-  for (; first != end; ++first) std::memcpy(static_cast<void*>(first), &pattern, sizeof pattern);
+  std::array<Cell, 2> pair{blank, blank};
+  for (; end - first >= 2; first += 2) std::memcpy(static_cast<void*>(first), &pair, sizeof pair);
+  if (first != end) std::memcpy(static_cast<void*>(first), &blank, sizeof blank);
 }
 
 // Every cell of `row` becomes `blank`.

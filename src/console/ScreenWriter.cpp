@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Utf8.h"
 
 namespace mibo {
@@ -46,6 +50,38 @@ std::size_t printableEnd(std::string_view text, std::size_t pos, std::size_t end
   return pos;
 }
 
+// The cells for the printable ASCII `text`, one a byte, each the byte with `colours` above it.
+void storeCells(Cell* cells, std::string_view text, std::uint64_t colours) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the bytes widened to words, the colours put in.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i above = _mm_set1_epi64x(static_cast<long long>(colours));
+  const auto store = [&](void* where, __m128i twoBytes) {
+    _mm_storeu_si128(static_cast<__m128i*>(where), _mm_or_si128(twoBytes, above));
+  };
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes =
+        _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(text.data() + at)));
+    const __m128i halves[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+    Cell* out = cells + at;
+    for (const __m128i half : halves) {
+      const __m128i low = _mm_unpacklo_epi16(half, zero);
+      const __m128i high = _mm_unpackhi_epi16(half, zero);
+      store(out, _mm_unpacklo_epi32(low, zero));
+      store(out + 2, _mm_unpackhi_epi32(low, zero));
+      store(out + 4, _mm_unpacklo_epi32(high, zero));
+      store(out + 6, _mm_unpackhi_epi32(high, zero));
+      out += 8;
+    }
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    const std::uint64_t word = colours | static_cast<unsigned char>(text[at]);
+    std::memcpy(static_cast<void*>(cells + at), &word, sizeof word);
+  }
+}
+
 }  // namespace
 
 void ScreenWriter::put(char32_t ch) {
@@ -78,14 +114,10 @@ std::size_t ScreenWriter::putPrintable(std::string_view text, std::size_t pos) {
     const std::size_t end =
         printableEnd(text, pos, std::min(text.size(), pos + static_cast<std::size_t>(room)));
     // Each cell stored whole: the character with the colours in the word above it.
-    Cell* cell = &screen.at(screen.row, screen.column);
     const Cell blank{0, screen.fg, screen.bg};
     std::uint64_t colours = 0;
     std::memcpy(&colours, static_cast<const void*>(&blank), sizeof colours);
-    for (std::size_t at = pos; at < end; ++at) {
-      const std::uint64_t word = colours | static_cast<unsigned char>(text[at]);
-      std::memcpy(static_cast<void*>(cell++), &word, sizeof word);
-    }
+    storeCells(&screen.at(screen.row, screen.column), text.substr(pos, end - pos), colours);
     const int last = screen.column + static_cast<int>(end - pos) - 1;
     noteCells(screen.row, screen.column, last, text.substr(pos, end - pos));
     // Column 80 written: the cursor stays there, past the end.

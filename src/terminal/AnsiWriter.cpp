@@ -125,20 +125,22 @@ std::uint64_t coloursWord(int fg, int bg) {
          (static_cast<std::uint64_t>(bg & 0xFF) << 40);
 }
 
-// Bit j set: byte j of the eight at `bytes` is not a space.
-std::uint64_t nonSpaceBits(const char* bytes) {
+// Bit j set: byte j of the eight at `bytes` is not byte j of those at `shown`.
+std::uint64_t differingBytes(const char* bytes, const char* shown) {
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t word = 0;
+    std::uint64_t was = 0;
     std::memcpy(&word, bytes, sizeof word);
+    std::memcpy(&was, shown, sizeof was);
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t other = word ^ 0x2020202020202020u;  // a zero byte where a space was
+    const std::uint64_t other = word ^ was;  // a zero byte where they are the same
     // The top bit of each byte: set where the byte is not zero.
     const std::uint64_t tops = (((other & low7) + low7) | other) & ~low7;
     // Bit 8j + 7 of `tops` to bit j, the eight gathered in the top byte of the product.
     return ((tops >> 7) * 0x0102040810204080u) >> 56;
   } else {
     std::uint64_t bits = 0;
-    for (int j = 0; j < 8; ++j) bits |= static_cast<std::uint64_t>(bytes[j] != ' ') << j;
+    for (int j = 0; j < 8; ++j) bits |= static_cast<std::uint64_t>(bytes[j] != shown[j]) << j;
     return bits;
   }
 }
@@ -395,20 +397,22 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
   CellBits differs{};
   const auto start = static_cast<std::size_t>(first - 1);
   const std::size_t count = chars.size();
-  const bool overBlank = shownBlank_[r] && lookWord(blankOf_[r]) == (coloursWord(fg_, bg_) | U' ');
-  if (overBlank) {
-    // Over a blank row in the same colours the cells that differ are those not blank, found
-    // eight characters at a time.
+  const bool compact =
+      shownCompact_[r] && rowColours_[r].fg == lead.fg && rowColours_[r].bg == lead.bg;
+  if (compact) {
+    // A row of ASCII in the same colours: the cells that differ are the characters that do,
+    // found eight at a time.
+    const char* shown = shownChars_[r].data() + start;
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
-      const std::uint64_t bits = nonSpaceBits(chars.data() + k);
+      const std::uint64_t bits = differingBytes(chars.data() + k, shown + k);
       const std::size_t i = start + k;
       differs[i / 64] |= bits << (i % 64);
       if (i % 64 > 56) differs[i / 64 + 1] |= bits >> (64 - i % 64);
     }
     for (; k < count; ++k) {
       const std::size_t i = start + k;
-      differs[i / 64] |= static_cast<std::uint64_t>(chars[k] != ' ') << (i % 64);
+      differs[i / 64] |= static_cast<std::uint64_t>(chars[k] != shown[k]) << (i % 64);
     }
   } else {
     const ScreenRow& shown = shownRow(r);
@@ -420,14 +424,12 @@ void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int
     }
   }
   putDiffering(row, first, last, differs, chars.data());
-  ScreenRow& shown = shown_[r];
-  if (overBlank) {
-    // The blank row is kept whole only now, around the cells written.
-    fillCells(shown.data(), shown.data() + start, blankOf_[r]);
-    fillCells(shown.data() + last, shown.data() + shown.size(), blankOf_[r]);
-    shownBlank_[r] = false;
+  if (compact) {
+    std::memcpy(shownChars_[r].data() + start, chars.data(), count);
+  } else {
+    std::memcpy(static_cast<void*>(shown_[r].data() + start), cells.data() + start,
+                sizeof(Cell) * count);
   }
-  std::memcpy(static_cast<void*>(shown.data() + start), cells.data() + start, sizeof(Cell) * count);
   sendWhenFull();
 }
 
@@ -479,16 +481,20 @@ void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last
 void AnsiWriter::blankRow(int row) {
   const auto r = static_cast<std::size_t>(row - 1);
   shownKnown_[r] = bg_ >= 0;
-  shownBlank_[r] = true;
+  shownCompact_[r] = true;
   const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
   const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
-  blankOf_[r] = Cell{U' ', fg, bg};
+  rowColours_[r] = Cell{0, fg, bg};
+  shownChars_[r].fill(' ');
 }
 
 ScreenRow& AnsiWriter::shownRow(std::size_t r) {
-  if (shownBlank_[r]) {
-    fillRow(shown_[r], blankOf_[r]);
-    shownBlank_[r] = false;
+  if (shownCompact_[r]) {
+    ScreenRow& shown = shown_[r];
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      shown[i] =
+          Cell{static_cast<unsigned char>(shownChars_[r][i]), rowColours_[r].fg, rowColours_[r].bg};
+    shownCompact_[r] = false;
   }
   return shown_[r];
 }

@@ -103,8 +103,8 @@ class AnsiWriter : public Display {
   // shows already are stepped over or written again, as `cellsWritten` does.
   void putDiffering(int row, int first, int last, const CellBits& differs, const char* chars);
   void blankRow(int row);
-  // What the terminal shows on row `r` + 1, the blank row filled in first where it is kept as
-  // `blankOf_` alone.
+  // What the terminal shows on row `r` + 1, as cells: filled in first from its characters
+  // where it is kept compact.
   ScreenRow& shownRow(std::size_t r);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
@@ -127,10 +127,12 @@ class AnsiWriter : public Display {
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
   std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
-  // The row is known blank throughout in `blankOf_` (as `blankRow` left it), nothing written
-  // since; its `shown_` row is filled only once it is needed.
-  std::array<bool, screenRows> shownBlank_{};
-  std::array<Cell, screenRows> blankOf_{};
+  // The row is kept compact: printable ASCII throughout (`shownChars_`), all in the colours
+  // of `rowColours_`, as a blank row starts and as runs of ASCII in those colours keep it;
+  // its `shown_` row is filled in only once something else is written on it.
+  std::array<bool, screenRows> shownCompact_{};
+  std::array<Cell, screenRows> rowColours_{};
+  std::array<std::array<char, screenColumns>, screenRows> shownChars_{};
 };
 
 }  // namespace mibo
