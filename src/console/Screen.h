@@ -22,17 +22,12 @@ struct Cell {
 
 using ScreenRow = std::array<Cell, screenColumns>;
 
-// The cells from `first` up to `end` (not included) become `blank`, two cells a store.
-inline void fillCells(Cell* first, Cell* end, const Cell& blank) {
-  static_assert(sizeof(Cell) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Cell>);
-  std::array<Cell, 2> pair{blank, blank};
-  for (; end - first >= 2; first += 2) std::memcpy(static_cast<void*>(first), &pair, sizeof pair);
-  if (first != end) std::memcpy(static_cast<void*>(first), &blank, sizeof blank);
-}
-
-// Every cell of `row` becomes `blank`.
+// Every cell of `row` becomes `blank`, eight bytes a store.
 inline void fillRow(ScreenRow& row, const Cell& blank) {
-  fillCells(row.data(), row.data() + row.size(), blank);
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Cell>);
+  std::uint64_t pattern = 0;
+  std::memcpy(&pattern, &blank, sizeof pattern);
+  for (Cell& cell : row) std::memcpy(static_cast<void*>(&cell), &pattern, sizeof pattern);
 }
 
 // The 80 x 25 text screen: the truth that the terminal mirrors. Rows and columns count from 1.
