@@ -58,7 +58,13 @@ Key pollKey(Console& console) {
 }
 
 Key waitForKey(Console& console) {
-  if (console.display != nullptr) console.display->flush(console.screen);
+  if (console.display != nullptr) {
+    if (console.keyboard != nullptr && console.keyboard->typedAhead()) {
+      console.display->placeCursor(console.screen);
+    } else {
+      console.display->flush(console.screen);
+    }
+  }
   if (console.keyboard == nullptr) throw EndOfInput{};
   Key key = console.keyboard->waitKey();
   if (key.text == interruptKey) throw Interrupted{};

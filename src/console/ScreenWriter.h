@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "console/Console.h"
@@ -39,12 +40,17 @@ class ScreenWriter {
   std::size_t putPrintable(std::string_view text, std::size_t pos);
   void scroll();
   // Cells first..last of `row` were written: they join the run when they follow it.
-  void noteCells(int row, int first, int last);
+  // `chars`: their characters when they are printable ASCII, empty otherwise.
+  void noteCells(int row, int first, int last, std::string_view chars);
 
   Console& console_;
   int runRow_ = 0;
   int runFirst_ = 0;
   int runLast_ = 0;
+  // Every cell of the run is printable ASCII (in the writer's colours, which stay the same
+  // while it writes), its characters kept in `runChars_` at their columns.
+  bool runAscii_ = false;
+  std::array<char, screenColumns> runChars_{};
 };
 
 }  // namespace mibo

@@ -1,6 +1,5 @@
 #include "help/HelpPaging.h"
 
-#include <optional>
 #include <string>
 
 #include "base/Failure.h"
@@ -21,17 +20,18 @@ constexpr std::string_view unreadableTail = " could not be read.";
 // more memory than that.
 constexpr std::size_t linePiece = std::size_t{64} * 1024;
 
-// The next line of the help file, or none at its end: a line too long for one piece is only
-// its first piece here, and `whole` is false. Throws Failure when it cannot be read.
-std::optional<std::string> nextHelpLine(ChannelTable& channels, bool& whole) {
-  if (atEnd(channels, helpChannel)) return std::nullopt;
-  std::string piece;
+// The next line of the help file into `piece`, or false at its end: a line too long for one
+// piece is only its first piece here, and `whole` is false. Throws Failure when it cannot be
+// read.
+bool nextHelpLine(ChannelTable& channels, std::string& piece, bool& whole) {
+  if (atEnd(channels, helpChannel)) return false;
   whole = readLinePiece(channels, helpChannel, piece, linePiece);
-  return piece;
+  return true;
 }
 
 // Shows a help line that begins with `piece`, with the rest of it when it is not `whole`.
-void showHelpLine(Console& console, ChannelTable& channels, std::string piece, bool whole) {
+// `piece` is the caller's buffer, used up.
+void showHelpLine(Console& console, ChannelTable& channels, std::string& piece, bool whole) {
   while (!whole) {
     printText(console, piece);
     whole = readLinePiece(channels, helpChannel, piece, linePiece);
@@ -60,10 +60,11 @@ Outcome pageHelpFile(ShellState& state, std::string_view fileName) {
   Console& console = state.console;
   try {
     bool whole = true;
-    while (const std::optional<std::string> line = nextHelpLine(state.channels, whole)) {
-      const HelpLineKind kind = helpLineKind(*line);
+    std::string line;  // one buffer for every line of the file
+    while (nextHelpLine(state.channels, line, whole)) {
+      const HelpLineKind kind = helpLineKind(line);
       if (kind == HelpLineKind::text) {
-        showHelpLine(console, state.channels, *line, whole);
+        showHelpLine(console, state.channels, line, whole);
         continue;
       }
       if (!whole) skipLine(state.channels, helpChannel);

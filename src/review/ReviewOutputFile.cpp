@@ -53,8 +53,9 @@ std::size_t unfinishedCharacterStart(std::string_view text) {
 // Shows one line of the output that begins with `piece`, reading its further pieces until
 // `whole`. Each piece is a screenful at most: when more of the line follows, the row is ended
 // and the pause asked for inside the line, where '^' stops the display (false). A character
-// cut between two pieces is shown whole with the later one.
-bool showLine(ShellState& state, std::string piece, bool whole) {
+// cut between two pieces is shown whole with the later one. `piece` is the caller's buffer,
+// used up.
+bool showLine(ShellState& state, std::string& piece, bool whole) {
   Console& console = state.console;
   std::string next;
   while (!whole) {

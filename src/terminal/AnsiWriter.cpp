@@ -111,6 +111,40 @@ int backgroundCode(int ibm) {
 
 constexpr std::string_view scrollingRegion = "\x1b[1;24r";
 
+constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
+
+// The character and both colours of a cell as one word, the padding left out.
+std::uint64_t lookWord(const Cell& cell) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
+  return word & lookBits;
+}
+
+std::uint64_t coloursWord(int fg, int bg) {
+  return (static_cast<std::uint64_t>(fg & 0xFF) << 32) |
+         (static_cast<std::uint64_t>(bg & 0xFF) << 40);
+}
+
+// Bit j set: byte j of the eight at `bytes` is not byte j of those at `shown`.
+std::uint64_t differingBytes(const char* bytes, const char* shown) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t word = 0;
+    std::uint64_t was = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    std::memcpy(&was, shown, sizeof was);
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t other = word ^ was;  // a zero byte where they are the same
+    // The top bit of each byte: set where the byte is not zero.
+    const std::uint64_t tops = (((other & low7) + low7) | other) & ~low7;
+    // Bit 8j + 7 of `tops` to bit j, the eight gathered in the top byte of the product.
+    return ((tops >> 7) * 0x0102040810204080u) >> 56;
+  } else {
+    std::uint64_t bits = 0;
+    for (int j = 0; j < 8; ++j) bits |= static_cast<std::uint64_t>(bytes[j] != shown[j]) << j;
+    return bits;
+  }
+}
+
 }  // namespace
 
 void FdSink::write(std::string_view bytes) {
@@ -187,25 +221,18 @@ int AnsiWriter::putStretch(const Screen& screen, int row, int column, int last) 
   // The cells after it that the terminal does not show yet, that need no move (the cursor is
   // there, short of the last column) and no change of colours go out as their characters.
   // Compared as words: the character and both colours, the padding left out.
-  constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
-  const auto wordOf = [](const Cell& cell) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
-    return word & lookBits;
-  };
   const bool anyColours = !screen.ownColours;
-  const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
-                                (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
+  const std::uint64_t colours = coloursWord(fg_, bg_);
   char* bytes = buffer_.room(std::size_t{4} * screenColumns);
   std::size_t size = 0;
   const auto end = static_cast<std::size_t>(std::min(last, columns_ - 1));
   auto index = static_cast<std::size_t>(column);  // the next cell's, counted from 0
   for (; index < end; ++index) {
-    const std::uint64_t word = wordOf(cells[index]);
+    const std::uint64_t word = lookWord(cells[index]);
     if (!anyColours && (word & ~std::uint64_t{0xFFFFFFFF}) != colours) break;
     const auto ch = static_cast<std::uint32_t>(word);
     if (ch - 0x20 < 0x5F) {
-      if (known && word == wordOf(shown[index])) break;
+      if (known && word == lookWord(shown[index])) break;
       bytes[size++] = static_cast<char>(ch);
       shown[index] = cells[index];
     } else {
@@ -241,29 +268,8 @@ int AnsiWriter::writeAgain(int row, int column, int next, const ScreenRow& cells
   return next;
 }
 
-bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first, int last) {
-  const auto r = static_cast<std::size_t>(row - 1);
-  if (!shownKnown_[r] || !screen.ownColours || fg_ < 0 || bg_ < 0) return false;
-  const ScreenRow& cells = screen.cellsOf(row);
-  ScreenRow& shown = shown_[r];
-  constexpr std::uint64_t lookBits = 0x0000FFFFFFFFFFFFu;
-  const auto wordOf = [](const Cell& cell) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, static_cast<const void*>(&cell), sizeof word);
-    return word & lookBits;
-  };
-  const std::uint64_t colours = (static_cast<std::uint64_t>(fg_ & 0xFF) << 32) |
-                                (static_cast<std::uint64_t>(bg_ & 0xFF) << 40);
-  // Bit i of `differs` (i counted from 0): cell i is not what the terminal shows.
-  std::array<std::uint64_t, 2> differs{};
-  bool plain = true;
-  for (auto i = static_cast<std::size_t>(first - 1); i < static_cast<std::size_t>(last); ++i) {
-    const std::uint64_t word = wordOf(cells[i]);
-    plain = plain && (word & ~std::uint64_t{0xFFFFFFFF}) == colours &&
-            static_cast<std::uint32_t>(word) - 0x20 < 0x5F;
-    differs[i / 64] |= static_cast<std::uint64_t>(word != wordOf(shown[i])) << (i % 64);
-  }
-  if (!plain) return false;
+void AnsiWriter::putDiffering(int row, int first, int last, const CellBits& differs,
+                              const char* chars) {
   const auto differsAt = [&](int column) {
     const auto i = static_cast<std::size_t>(column - 1);
     return ((differs[i / 64] >> (i % 64)) & 1) != 0;
@@ -283,9 +289,10 @@ bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first,
     }
     return last + 1;
   };
+  const auto charOf = [&](int column) { return chars[column - first]; };
   const auto put = [&](int column) {
     moveTo(row, column);
-    *buffer_.room(1) = static_cast<char>(cells[static_cast<std::size_t>(column - 1)].ch);
+    *buffer_.room(1) = charOf(column);
     buffer_.added(1);
     if (column >= columns_) {
       column_ = columns_;
@@ -297,10 +304,9 @@ bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first,
   // The characters of columns `from` up to `to` (not included), the cursor at `from`.
   const auto putRun = [&](int from, int to) {
     if (to <= from) return;
-    char* bytes = buffer_.room(static_cast<std::size_t>(to - from));
-    for (int column = from; column < to; ++column)
-      *bytes++ = static_cast<char>(cells[static_cast<std::size_t>(column - 1)].ch);
-    buffer_.added(static_cast<std::size_t>(to - from));
+    const auto count = static_cast<std::size_t>(to - from);
+    std::memcpy(buffer_.room(count), chars + (from - first), count);
+    buffer_.added(count);
     column_ = to;
   };
   // As `putStretch`, `writeAgain` and the choice between them in `cellsWritten`.
@@ -309,9 +315,31 @@ bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first,
   int column = first;
   while (column <= last) {
     if (differsAt(column)) {
-      put(column);
-      const int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
-      putRun(column + 1, end);
+      // The cell and those after it that differ too, in one piece: short of the last column
+      // the cursor goes on with them.
+      int end = std::max(column + 1, std::min(nextWhere(column + 1, false), stretchEnd));
+      // A gap after them of at most `rewrittenGap` cells, with a cell that differs after it
+      // short of the last column, would be written again (no move is shorter): it and the
+      // stretch after it go in the same piece.
+      constexpr int rewrittenGap = 4;
+      while (end < stretchEnd) {
+        const int next = nextWhere(end, true);
+        const int gap = next - end;
+        if (next >= stretchEnd || gap > rewrittenGap ||
+            static_cast<std::size_t>(gap) > cursorMoveSize(CursorPlace{row, end, false}, row, next))
+          break;
+        end = std::max(next + 1, std::min(nextWhere(next + 1, false), stretchEnd));
+      }
+      moveTo(row, column);
+      const auto count = static_cast<std::size_t>(end - column);
+      std::memcpy(buffer_.room(count), chars + (column - first), count);
+      buffer_.added(count);
+      if (column >= columns_) {
+        column_ = columns_;
+        pendingWrap_ = true;
+      } else {
+        column_ = end;
+      }
       column = end;
       continue;
     }
@@ -330,13 +358,84 @@ bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first,
     putRun(column + 1, at);
     column = next;
   }
+}
+
+bool AnsiWriter::asciiInColoursWritten(const Screen& screen, int row, int first, int last) {
+  const auto r = static_cast<std::size_t>(row - 1);
+  if (!shownKnown_[r] || !screen.ownColours || fg_ < 0 || bg_ < 0) return false;
+  const ScreenRow& cells = screen.cellsOf(row);
+  ScreenRow& shown = shown_[r];
+  const std::uint64_t colours = coloursWord(fg_, bg_);
+  // Bit i of `differs` (i counted from 0): cell i is not what the terminal shows.
+  CellBits differs{};
+  std::array<char, screenColumns> chars{};
+  bool plain = true;
+  for (auto i = static_cast<std::size_t>(first - 1); i < static_cast<std::size_t>(last); ++i) {
+    const std::uint64_t word = lookWord(cells[i]);
+    plain = plain && (word & ~std::uint64_t{0xFFFFFFFF}) == colours &&
+            static_cast<std::uint32_t>(word) - 0x20 < 0x5F;
+    differs[i / 64] |= static_cast<std::uint64_t>(word != lookWord(shown[i])) << (i % 64);
+    chars[i] = static_cast<char>(word);
+  }
+  if (!plain) return false;
+  putDiffering(row, first, last, differs, chars.data() + first - 1);
   std::memcpy(static_cast<void*>(shown.data() + first - 1), cells.data() + first - 1,
               sizeof(Cell) * static_cast<std::size_t>(last - first + 1));
   return true;
 }
 
+void AnsiWriter::asciiCellsWritten(const Screen& screen, int row, int first, int last,
+                                   std::string_view chars) {
+  if (!visible(row)) return;
+  const auto r = static_cast<std::size_t>(row - 1);
+  const ScreenRow& cells = screen.cellsOf(row);
+  const Cell& lead = cells[static_cast<std::size_t>(first - 1)];
+  if (!shownKnown_[r] || !screen.ownColours || lead.fg != fg_ || lead.bg != bg_) {
+    cellsWritten(screen, row, first, last);
+    return;
+  }
+  CellBits differs{};
+  const auto start = static_cast<std::size_t>(first - 1);
+  const std::size_t count = chars.size();
+  const bool compact =
+      shownCompact_[r] && rowColours_[r].fg == lead.fg && rowColours_[r].bg == lead.bg;
+  if (compact) {
+    // A row of ASCII in the same colours: the cells that differ are the characters that do,
+    // found eight at a time.
+    const char* shown = shownChars_[r].data() + start;
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const std::uint64_t bits = differingBytes(chars.data() + k, shown + k);
+      const std::size_t i = start + k;
+      differs[i / 64] |= bits << (i % 64);
+      if (i % 64 > 56) differs[i / 64 + 1] |= bits >> (64 - i % 64);
+    }
+    for (; k < count; ++k) {
+      const std::size_t i = start + k;
+      differs[i / 64] |= static_cast<std::uint64_t>(chars[k] != shown[k]) << (i % 64);
+    }
+  } else {
+    const ScreenRow& shown = shownRow(r);
+    const std::uint64_t colours = coloursWord(fg_, bg_);
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = start + k;
+      const std::uint64_t word = colours | static_cast<unsigned char>(chars[k]);
+      differs[i / 64] |= static_cast<std::uint64_t>(word != lookWord(shown[i])) << (i % 64);
+    }
+  }
+  putDiffering(row, first, last, differs, chars.data());
+  if (compact) {
+    std::memcpy(shownChars_[r].data() + start, chars.data(), count);
+  } else {
+    std::memcpy(static_cast<void*>(shown_[r].data() + start), cells.data() + start,
+                sizeof(Cell) * count);
+  }
+  sendWhenFull();
+}
+
 void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last) {
   if (!visible(row)) return;
+  shownRow(static_cast<std::size_t>(row - 1));
   if (asciiInColoursWritten(screen, row, first, last)) {
     sendWhenFull();
     return;
@@ -380,10 +479,24 @@ void AnsiWriter::cellsWritten(const Screen& screen, int row, int first, int last
 }
 
 void AnsiWriter::blankRow(int row) {
-  shownKnown_[row - 1] = bg_ >= 0;
+  const auto r = static_cast<std::size_t>(row - 1);
+  shownKnown_[r] = bg_ >= 0;
+  shownCompact_[r] = true;
   const std::uint8_t fg = static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_);
   const std::uint8_t bg = static_cast<std::uint8_t>(bg_ < 0 ? 0 : bg_);
-  fillRow(shown_[static_cast<std::size_t>(row - 1)], Cell{U' ', fg, bg});
+  rowColours_[r] = Cell{0, fg, bg};
+  shownChars_[r].fill(' ');
+}
+
+ScreenRow& AnsiWriter::shownRow(std::size_t r) {
+  if (shownCompact_[r]) {
+    ScreenRow& shown = shown_[r];
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      shown[i] =
+          Cell{static_cast<unsigned char>(shownChars_[r][i]), rowColours_[r].fg, rowColours_[r].bg};
+    shownCompact_[r] = false;
+  }
+  return shown_[r];
 }
 
 void AnsiWriter::scrolled(const Screen& screen) {
@@ -420,13 +533,18 @@ void AnsiWriter::flush(const Screen& screen) {
 }
 
 void AnsiWriter::flushWith(const Screen& screen, std::string_view tail) {
+  placeCursor(screen);
+  if (!tail.empty()) buffer_ += tail;
+  send();
+}
+
+void AnsiWriter::placeCursor(const Screen& screen) {
   if (visible(screen.row)) {
     const bool alreadyThere =
         screen.pastEnd && row_ == screen.row && column_ == screenColumns && pendingWrap_;
     if (!alreadyThere) moveTo(screen.row, screen.column);
   }
-  if (!tail.empty()) buffer_ += tail;
-  send();
+  sendWhenFull();
 }
 
 void AnsiWriter::take() {

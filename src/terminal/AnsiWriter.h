@@ -46,12 +46,15 @@ class AnsiWriter : public Display {
   static constexpr std::size_t pendingBound = std::size_t{4} * 1024;
 
   void cellsWritten(const Screen& screen, int row, int first, int last) override;
+  void asciiCellsWritten(const Screen& screen, int row, int first, int last,
+                         std::string_view chars) override;
   void scrolled(const Screen& screen) override;
   void cleared(const Screen& screen) override;
   void borderChanged(const Screen& screen) override;
   void flush(const Screen& screen) override;
   // As `flush`, with `tail` (the caller's own bytes) after the rest, all in one write.
   void flushWith(const Screen& screen, std::string_view tail);
+  void placeCursor(const Screen& screen) override;
 
   // The terminal is ours from here: its scrolling region set (sent with the next flush), its
   // cursor and colours not known (the region's setting homes the cursor). Shows the request for a
@@ -95,7 +98,16 @@ class AnsiWriter : public Display {
   // colours in use (the common case: a line of text): the same bytes, the cells that differ
   // found as bits first. False, and nothing done, for any other row.
   bool asciiInColoursWritten(const Screen& screen, int row, int first, int last);
+  // Bit i (counted from 0): the cell of column i + 1 is not what the terminal shows.
+  using CellBits = std::array<std::uint64_t, 2>;
+  // Sends the cells of columns first..last of a known row that `differs` marks, all of them
+  // printable ASCII in the colours in use: `chars` from column `first` on. Cells the terminal
+  // shows already are stepped over or written again, as `cellsWritten` does.
+  void putDiffering(int row, int first, int last, const CellBits& differs, const char* chars);
   void blankRow(int row);
+  // What the terminal shows on row `r` + 1, as cells: filled in first from its characters
+  // where it is kept compact.
+  ScreenRow& shownRow(std::size_t r);
   // Sends the colours, unless the shell has set none yet (the terminal's own are used).
   void useColours(const Screen& screen, int fg, int bg);
   void showTooSmall();
@@ -117,6 +129,12 @@ class AnsiWriter : public Display {
   // again (`shownKnown_` false: row not known, after something else drew on the terminal).
   std::array<ScreenRow, screenRows> shown_{};
   std::array<bool, screenRows> shownKnown_{};
+  // The row is kept compact: printable ASCII throughout (`shownChars_`), all in the colours
+  // of `rowColours_`, as a blank row starts and as runs of ASCII in those colours keep it;
+  // its `shown_` row is filled in only once something else is written on it.
+  std::array<bool, screenRows> shownCompact_{};
+  std::array<Cell, screenRows> rowColours_{};
+  std::array<std::array<char, screenColumns>, screenRows> shownChars_{};
 };
 
 }  // namespace mibo

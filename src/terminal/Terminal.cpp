@@ -38,6 +38,8 @@ struct SignalRestore {
   termios mode{};
   volatile sig_atomic_t active = 0;
   int resizeFd = -1;
+  // A note went into the pipe since the key reading last looked at it.
+  volatile sig_atomic_t noted = 0;
   std::array<struct sigaction, restoringSignals.size()> previous{};
   struct sigaction previousResize {};
   struct sigaction previousFileSize {};
@@ -71,6 +73,7 @@ void restoreOnSignal(int signal) {
 }
 
 void note(char byte) {
+  signalRestore().noted = 1;
   [[maybe_unused]] ssize_t written = ::write(signalRestore().resizeFd, &byte, 1);
 }
 
@@ -294,6 +297,7 @@ void Terminal::restore() {
 }
 
 void Terminal::release() {
+  waitingBytes_ = 0;  // what waits is for the next program
   if (console_ != nullptr) {
     writer_.flushWith(console_->screen, keepCursorWholeRegion);
   } else {
@@ -305,6 +309,7 @@ void Terminal::release() {
 }
 
 void Terminal::retake() {
+  waitingBytes_ = 0;
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
   ignoreFileSizeSignal(signalRestore());
@@ -314,10 +319,17 @@ void Terminal::retake() {
 
 // One byte at a time: nothing is read past the key that a reply needs, so that the keys
 // typed after it stay in the terminal for whoever reads next (a program handed over to).
+// While bytes are known to wait (counted when the terminal last had input) and no signal
+// has left a note, the next one is read without asking the terminal first.
 void Terminal::readInput(int timeoutMs, bool wantKeys) {
+  if (wantKeys && waitingBytes_ > 0 && signalRestore().noted == 0) {
+    readByte();
+    return;
+  }
   std::array<pollfd, 2> fds{{{wantKeys ? input_ : -1, POLLIN, 0}, {resizePipe_[0], POLLIN, 0}}};
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
   if (fds[1].revents != 0) {
+    signalRestore().noted = 0;
     char drain[64];
     bool continued = false;
     for (ssize_t got; (got = ::read(resizePipe_[0], drain, sizeof drain)) > 0;) {
@@ -331,14 +343,25 @@ void Terminal::readInput(int timeoutMs, bool wantKeys) {
   if (fds[0].revents & POLLNVAL) {
     endOfInput_ = true;
   } else if (fds[0].revents != 0) {
-    char buffer[1];
-    const ssize_t got = ::read(input_, buffer, sizeof buffer);
-    if (got > 0) {
-      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)),
-                    std::chrono::steady_clock::now());
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      endOfInput_ = true;  // hung up
-    }
+    waitingBytes_ = 0;
+    readByte();
+    int more = 0;
+    if (!endOfInput_ && ::ioctl(input_, FIONREAD, &more) == 0) waitingBytes_ = std::max(more, 0);
+  }
+}
+
+void Terminal::readByte() {
+  char buffer[1];
+  const ssize_t got = ::read(input_, buffer, sizeof buffer);
+  if (got > 0) {
+    if (waitingBytes_ > 0) --waitingBytes_;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)),
+                  std::chrono::steady_clock::now());
+  } else if (got < 0 && errno == EINTR) {
+    return;
+  } else {
+    waitingBytes_ = 0;
+    if (got == 0 || errno != EAGAIN) endOfInput_ = true;  // hung up
   }
 }
 
@@ -362,6 +385,7 @@ void Terminal::followSize() {
 }
 
 void Terminal::takeAgain() {
+  waitingBytes_ = 0;
   if (!taken_) return;
   const termios raw = rawMode(original_);
   ::tcsetattr(input_, TCSANOW, &raw);
@@ -414,6 +438,10 @@ std::optional<Key> Terminal::pollKey() {
   return std::nullopt;
 }
 
+bool Terminal::typedAhead() {
+  return !keys_.empty() || waitingBytes_ > 0;
+}
+
 Key Terminal::waitKey() {
   for (;;) {
     decodeWaitingKeys();
@@ -427,7 +455,10 @@ Key Terminal::waitKey() {
     }
     // A window too small gives out no key: the keys waiting already are kept for it, and
     // no more are read meanwhile.
-    readInput(timeout, writer_.fits() || keys_.empty());
+    const bool wantKeys = writer_.fits() || keys_.empty();
+    // About to wait for the user: everything drawn goes out first.
+    if ((!wantKeys || waitingBytes_ == 0) && console_ != nullptr) writer_.flush(console_->screen);
+    readInput(timeout, wantKeys);
   }
 }
 

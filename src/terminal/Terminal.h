@@ -60,6 +60,7 @@ class Terminal : public Keyboard {
 
   std::optional<Key> pollKey() override;
   Key waitKey() override;
+  bool typedAhead() override;
 
  private:
   // After a stop: raw mode again and the screen drawn anew from the model.
@@ -69,6 +70,8 @@ class Terminal : public Keyboard {
   // Reads one byte of what the terminal sends, waiting at most `timeoutMs` (-1: until
   // something comes); follows size changes. Without `wantKeys`, only size changes.
   void readInput(int timeoutMs, bool wantKeys = true);
+  // Reads one byte of input into the decoder (or notes the end of input).
+  void readByte();
   void decodeWaitingKeys();
   void followSize();
   std::optional<Key> nextKey();
@@ -84,6 +87,7 @@ class Terminal : public Keyboard {
   bool taken_ = false;
   bool endOfInput_ = false;
   bool lateReport_ = false;  // a cursor report asked for may still come: it is no key
+  int waitingBytes_ = 0;     // input bytes known to wait in the terminal, not read yet
   int resizePipe_[2] = {-1, -1};
   int rows_ = 25;
   int columns_ = 80;

@@ -134,5 +134,34 @@ TEST(KeysAtHandOff, KeysTypedAheadReachTheShellAfterTheHandBack) {
   EXPECT_EQ(run.waitForExit(), 0) << run.screenText();
 }
 
+// Keys typed ahead through the pages of a help file: each page is drawn, but the screen
+// need only go out where the shell waits for the user, and no key is read past those that
+// the shell takes before a hand-off.
+TEST(KeysAtHandOff, KeysTypedAheadThroughPagesStopAtTheHandOff) {
+  TemporaryFolder folder("mibo-handoff");
+  constexpr int pages = 40;
+  std::string help;
+  for (int page = 1; page <= pages; ++page) {
+    for (int line = 1; line <= 22; ++line)
+      help += "page " + std::to_string(page) + " line " + std::to_string(line) + "\r\n";
+    help += "%%%%%\r\n";
+  }
+  folder.write("AOVHELP.HLP", help);
+  TerminalOptions options;
+  options.workingDirectory = folder.path;
+  options.environment = {{"MIBO_STANDIN_NOWAIT", "1"}};
+  TerminalHarness run(options);
+  ASSERT_TRUE(run.waitForText(choicePrompt)) << run.screenText();
+  // A key for every page mark but the last: the last page shows whole with its prompt.
+  run.type("H\r1\r" + std::string(pages - 1, 'x'));
+  ASSERT_TRUE(run.waitForText("page 40 line 22")) << run.screenText();
+  ASSERT_TRUE(run.waitForText("Press '^' (shift 6)")) << run.screenText();
+  EXPECT_NE(run.screenText().find("page 40 line 1\n"), std::string::npos) << run.screenText();
+  // In one burst: the last page's key, choice 5 (MISCSTAT.EXE hands back at once), and the
+  // Q that the shell started again must still find.
+  run.type("x5\rq\r");
+  EXPECT_EQ(run.waitForExit(), 0) << run.screenText();
+}
+
 }  // namespace
 }  // namespace mibo::test

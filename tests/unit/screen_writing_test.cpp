@@ -141,6 +141,41 @@ TEST(ScreenWriting, EveryOtherCharacterTakesOneCell) {
   }
 }
 
+// Printable ASCII is looked through eight bytes at a time: a byte outside it at every place
+// of a text must still end the stretch there, as it does one byte at a time.
+TEST(ScreenWriting, ABreakInThePrintableTextTakesEffectWhereverItFalls) {
+  const std::vector<std::string> breaks{
+      "\t", "\r", std::string(1, '\0'), "\x1f", "\x7f", "\x80", "\xff", "\xc3\xa9"};
+  for (const std::string& stop : breaks) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string text;
+      for (std::size_t i = 0; i < at; ++i) text += static_cast<char>('!' + i * 3 % 94);
+      text += stop + std::string(17, '~') + " }" + stop + "x";
+      Console whole;
+      whole.screen.row = 25 - static_cast<int>(at % 3);  // rows 23-25, and row 25's end too
+      whole.screen.column = static_cast<int>(at * 3 % 40) + 1;
+      Console bytewise;
+      bytewise.screen.row = whole.screen.row;
+      bytewise.screen.column = whole.screen.column;
+      printText(whole, text);
+      // The same text a character at a time: each piece decoded as the whole text is.
+      const bool asUtf8 = isUtf8(text);
+      for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length =
+            asUtf8 ? std::max<std::size_t>(utf8SequenceLength(text, pos), 1) : 1;
+        printText(bytewise, text.substr(pos, length));
+        pos += length;
+      }
+      for (int row = 1; row <= screenRows; ++row) {
+        ASSERT_EQ(rowText(whole.screen, row), rowText(bytewise.screen, row))
+            << "break " << static_cast<int>(static_cast<unsigned char>(stop[0])) << " after " << at
+            << ", row " << row;
+      }
+      EXPECT_EQ(cursorOf(whole), cursorOf(bytewise));
+    }
+  }
+}
+
 TEST(ScreenWriting, TextTakesTheCurrentColoursAndClearingKeepsRowTwentyFive) {
   Console console;
   moveCursor(console, 25, 1);
