@@ -1,6 +1,7 @@
 // The package's data-file reader on its own: every row of FILE (VALUES numbers each) read as
-// the programs read them, the values summed so that none is left unread. Prints the rows and
-// the sum.
+// the programs read them (a large file in pieces on several threads), the values summed so
+// that none is left unread: each piece's sum, the sums added in file order. Prints the rows
+// and the sum.
 //
 //   read_data FILE VALUES
 #include <fcntl.h>
@@ -10,8 +11,17 @@
 #include <cstdlib>
 
 #include "formats/DataReader.h"
-#include "formats/LineSource.h"
+#include "formats/PieceRunner.h"
 #include "formats/Problem.h"
+
+namespace {
+
+struct Sum {
+  long rows = 0;
+  double sum = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -24,15 +34,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    mibo::formats::FdLineSource source(fd, argv[1]);
     mibo::formats::DataLayout layout;
     layout.values = std::atoi(argv[2]);
-    mibo::formats::DataReader reader(source, layout);
-    double sum = 0;
-    while (reader.next()) {
-      for (double value : reader.values()) sum += value;
-    }
-    std::printf("%ld rows, sum %.17g\n", reader.rowsRead(), sum);
+    Sum total;
+    mibo::formats::readInPieces<Sum>(
+        {fd, argv[1], 0, 0}, mibo::formats::PieceSettings{},
+        [&layout](mibo::formats::PieceReading& piece) {
+          mibo::formats::DataReader reader(piece.lines, layout);
+          Sum part;
+          while (reader.next()) {
+            for (double value : reader.values()) part.sum += value;
+          }
+          part.rows = reader.rowsRead();
+          return part;
+        },
+        [&total](Sum&& part) {
+          total.rows += part.rows;
+          total.sum += part.sum;
+        });
+    std::printf("%ld rows, sum %.17g\n", total.rows, total.sum);
   } catch (const mibo::formats::FormatError& error) {
     std::fprintf(stderr, "%s line %ld: %s\n", error.problem().file.c_str(), error.problem().line,
                  error.problem().message.c_str());

@@ -24,15 +24,22 @@ std::string shown(std::string_view token) {
 
 }  // namespace
 
-DataReader::DataReader(LineSource& source, const DataLayout& layout)
+DataReader::DataReader(LineSource& source, const DataLayout& layout, std::span<const int> used)
     : source_(source),
       skip_(layout.skip),
       values_(static_cast<std::size_t>(std::max(layout.values, 0))),
       missing_(values_.size()),
       texts_(values_.size()),
       lowest_(values_.size(), -std::numeric_limits<double>::infinity()),
-      highest_(values_.size(), std::numeric_limits<double>::infinity()) {
+      highest_(values_.size(), std::numeric_limits<double>::infinity()),
+      converted_(values_.size(), used.empty() ? 1 : 0) {
   if (layout.values < 1) throw std::invalid_argument("a data row needs at least one value");
+  for (const int column : used) {
+    if (column < 1 || column > layout.values) {
+      throw std::invalid_argument("a column used beyond the row");
+    }
+    converted_[static_cast<std::size_t>(column - 1)] = 1;
+  }
   for (const MissingRange& range : layout.missing) {
     if (range.column < 1 || range.column > layout.values) {
       throw std::invalid_argument("a valid range for a column beyond the row");
@@ -40,6 +47,7 @@ DataReader::DataReader(LineSource& source, const DataLayout& layout)
     std::size_t at = static_cast<std::size_t>(range.column - 1);
     lowest_[at] = std::max(lowest_[at], range.lowest);
     highest_[at] = std::min(highest_[at], range.highest);
+    converted_[at] = 1;
   }
 }
 
@@ -83,7 +91,7 @@ bool DataReader::next() {
                                   std::to_string(count + 1) + ")");
       }
       double value = 0;
-      switch (readDecimal(text, value)) {
+      switch (converted_[count] != 0 ? readDecimal(text, value) : checkDecimal(text)) {
         case NumberReading::number:
           break;
         case NumberReading::notNumber:

@@ -23,9 +23,12 @@ struct DataLayout {
 // of the value (its number in the row is in the message).
 class DataReader {
  public:
-  // Throws std::invalid_argument when the layout has no values or a range for a column
+  // `used`: the columns (from 1) whose values are wanted; empty for all. The values of the
+  // others are checked to be numbers as strictly, with the same problems, but not converted:
+  // they read as 0 (their texts are given). A column with a valid range is always converted.
+  // Throws std::invalid_argument when the layout has no values, or a range or a used column
   // beyond them.
-  DataReader(LineSource& source, const DataLayout& layout);
+  DataReader(LineSource& source, const DataLayout& layout, std::span<const int> used = {});
 
   // Reads the next row; false when no row is left.
   bool next();
@@ -52,6 +55,7 @@ class DataReader {
   const char* lineBegin_ = nullptr;
   std::vector<double> lowest_;
   std::vector<double> highest_;
+  std::vector<unsigned char> converted_;
   long rows_ = 0;
   bool skipped_ = false;
 };

@@ -114,6 +114,47 @@ NumberReading readDecimal(std::string_view text, double& value) {
   return NumberReading::number;
 }
 
+NumberReading checkDecimal(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  // About the power of ten of the first significant digit: a number well below the largest
+  // double is one (one too small to tell from 0 reads as 0); only near it is it converted.
+  long magnitude = 0;
+  bool significant = false;
+  std::size_t digits = 0;
+  for (; at < text.size() && isDigit(text[at]); ++at, ++digits) {
+    if (text[at] != '0') significant = true;
+    if (significant) ++magnitude;
+  }
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && isDigit(text[at]); ++at, ++digits) {
+      if (significant) continue;
+      if (text[at] != '0') {
+        significant = true;
+      } else {
+        --magnitude;
+      }
+    }
+  }
+  if (digits == 0) return NumberReading::notNumber;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    const bool negativeExponent = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t exponentDigits = 0;
+    long exponent = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at, ++exponentDigits) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+    }
+    if (exponentDigits == 0) return NumberReading::notNumber;
+    magnitude += negativeExponent ? -exponent : exponent;
+  }
+  if (at != text.size()) return NumberReading::notNumber;
+  if (!significant || magnitude < 290) return NumberReading::number;
+  double value = 0;
+  return readDecimal(text, value);
+}
+
 NumberReading readWhole(std::string_view text, long highest, long& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return NumberReading::notNumber;

@@ -12,6 +12,10 @@ enum class NumberReading { number, notNumber, outOfRange };
 // small to be told from 0 reads as 0 of its sign.
 NumberReading readDecimal(std::string_view text, double& value);
 
+// What readDecimal would say of `text`, without converting it where that can be told from
+// its digits alone.
+NumberReading checkDecimal(std::string_view text);
+
 // A whole number of digits only (an optional "+"), at most `highest`.
 NumberReading readWhole(std::string_view text, long highest, long& value);
 

@@ -97,16 +97,33 @@ TEST(DataReader, NamesTheLineAndColumnOfABadValue) {
        "data.dat, line 4, column 1: \"three\" is not a number (value 1)"},
   };
   for (const BadData& c : cases) {
-    StringLineSource source(c.text, "data.dat");
-    DataReader reader(source, c.layout);
-    try {
-      while (reader.next()) {
+    // Every value converted, and only the first (the others checked): the same problem.
+    for (const std::vector<int>& used : {std::vector<int>{}, std::vector<int>{1}}) {
+      StringLineSource source(c.text, "data.dat");
+      DataReader reader(source, c.layout, used);
+      try {
+        while (reader.next()) {
+        }
+        ADD_FAILURE() << "no problem found in:\n" << c.text;
+      } catch (const FormatError& error) {
+        EXPECT_EQ(error.what(), c.problem);
       }
-      ADD_FAILURE() << "no problem found in:\n" << c.text;
-    } catch (const FormatError& error) {
-      EXPECT_EQ(error.what(), c.problem);
     }
   }
+}
+
+TEST(DataReader, ConvertsOnlyTheColumnsUsedAndThoseWithARange) {
+  StringLineSource source("1 2.5 3 4e1\n-5 6 7 8\n", "data.dat");
+  const std::vector<int> used = {2};
+  DataReader reader(source, {0, 4, {{4, 0, 10}}}, used);
+  ASSERT_TRUE(reader.next());
+  EXPECT_THAT(reader.values(), ElementsAre(0, 2.5, 0, 40));
+  EXPECT_TRUE(reader.isMissing(3));
+  EXPECT_FALSE(reader.isMissing(0));
+  EXPECT_EQ(reader.text(2), "3");
+  ASSERT_TRUE(reader.next());
+  EXPECT_THAT(reader.values(), ElementsAre(0, 6, 0, 8));
+  EXPECT_THROW(DataReader(source, {0, 2, {}}, std::vector<int>{3}), std::invalid_argument);
 }
 
 TEST(DataReader, ReadsEveryRowIntoTheSameStorage) {
@@ -184,6 +201,7 @@ TEST(DataReader, RefusesALayoutWithoutValuesOrWithARangeBeyondThem) {
   EXPECT_THROW(DataReader(source, {0, 0, {}}), std::invalid_argument);
   EXPECT_THROW(DataReader(source, {0, 2, {{3, 0, 1}}}), std::invalid_argument);
   EXPECT_THROW(DataReader(source, {0, 2, {{0, 0, 1}}}), std::invalid_argument);
+  EXPECT_THROW(DataReader(source, {0, 2, {}}, std::vector<int>{0}), std::invalid_argument);
 }
 
 }  // namespace

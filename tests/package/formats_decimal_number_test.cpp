@@ -38,6 +38,12 @@ TEST(DecimalNumber, ReadsDecimalNumbersAndNothingElse) {
        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
        NumberReading::number, 0},
       {"1e309", NumberReading::outOfRange},
+      // Beside the largest double: below the half-way point to the next, and above it.
+      {"1.7976931348623158e308", NumberReading::number, std::numeric_limits<double>::max()},
+      {"1.7976931348623159e308", NumberReading::outOfRange},
+      {"0.00001e313", NumberReading::number, 1e308},
+      {"1000e305", NumberReading::number, 1e308},
+      {"10000e305", NumberReading::outOfRange},
       {"-1.8e308", NumberReading::outOfRange},
       {"99999999999999999999e-10", NumberReading::number, 9999999999.9999999999},
       {"1" + std::string(400, '0') + "e-50", NumberReading::outOfRange},
@@ -65,6 +71,8 @@ TEST(DecimalNumber, ReadsDecimalNumbersAndNothingElse) {
   for (const NumberCase& c : cases) {
     double value = -999;
     EXPECT_EQ(readDecimal(c.text, value), c.reading) << c.text;
+    // Checked without converting, the same answer.
+    EXPECT_EQ(checkDecimal(c.text), c.reading) << c.text;
     if (c.reading == NumberReading::number) {
       EXPECT_EQ(value, c.value) << c.text;
     } else {

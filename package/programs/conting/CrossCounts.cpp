@@ -25,7 +25,10 @@ CrossCounts countRows(formats::LineSource& source, const CrossLayout& layout,
   counts.cells.assign(static_cast<std::size_t>(cellsOf(layout)), 0);
   formats::DataLayout data;
   data.values = layout.values;
-  formats::DataReader reader(source, data);
+  // The other values are only checked to be numbers.
+  std::vector<int> used = {layout.row.column, layout.column.column};
+  if (layout.layer) used.push_back(layout.layer->column);
+  formats::DataReader reader(source, data, used);
   const long long rowCategories = categories(layout.row);
   const long long columnCategories = categories(layout.column);
   while (reader.next()) {
@@ -47,6 +50,29 @@ CrossCounts countRows(formats::LineSource& source, const CrossLayout& layout,
     }
   }
   return counts;
+}
+
+CrossCounts countFile(const formats::PieceInput& input, const CrossLayout& layout,
+                      const formats::PieceSettings& settings, const formats::PieceWatch& watch) {
+  CrossCounts total;
+  total.layout = layout;
+  total.cells.assign(static_cast<std::size_t>(cellsOf(layout)), 0);
+  formats::readInPieces<CrossCounts>(
+      input, settings,
+      [&layout](formats::PieceReading& piece) {
+        return countRows(piece.lines, layout, [&piece](long long rows, std::uint64_t) {
+          piece.rows.store(rows, std::memory_order_relaxed);
+        });
+      },
+      [&total](CrossCounts&& part) { addCounts(total, part); }, watch);
+  return total;
+}
+
+void addCounts(CrossCounts& total, const CrossCounts& part) {
+  for (std::size_t i = 0; i < total.cells.size(); ++i) total.cells[i] += part.cells[i];
+  total.rowsRead += part.rowsRead;
+  total.rowsUsed += part.rowsUsed;
+  total.rowsMissing += part.rowsMissing;
 }
 
 int layerCount(const CrossCounts& counts) {

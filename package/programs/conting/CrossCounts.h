@@ -7,6 +7,7 @@
 
 #include "CrossLayout.h"
 #include "formats/LineSource.h"
+#include "formats/PieceRunner.h"
 #include "stats/Contingency.h"
 
 namespace mibo::conting {
@@ -30,6 +31,16 @@ using CountProgress = std::function<void(long long rows, std::uint64_t bytes)>;
 // formats::FormatError naming its line.
 CrossCounts countRows(formats::LineSource& source, const CrossLayout& layout,
                       const CountProgress& progress = {});
+
+// Counts the rows of the data file as countRows does, in pieces where it is large enough
+// (formats/PieceRunner.h): the same counts, and the same first problem with its line in the
+// whole file. `watch` is told the progress on the calling thread.
+CrossCounts countFile(const formats::PieceInput& input, const CrossLayout& layout,
+                      const formats::PieceSettings& settings,
+                      const formats::PieceWatch& watch = {});
+
+// Adds the counts of `part`, of the same layout, to `total`.
+void addCounts(CrossCounts& total, const CrossCounts& part);
 
 // The number of layers: the layer variable's categories, or 1 without one.
 int layerCount(const CrossCounts& counts);

@@ -84,13 +84,14 @@ conting::CrossCounts countData(kit::Session& session, const conting::CrossLayout
     throw kit::FileError(name, 0, 0, "The data file was not left open to be read.");
   }
   const int fd = session.channels.channels[dataChannel].fd;
-  mibo::formats::FdLineSource source(fd, name, conting::linesBeforePosition(fd));
+  const mibo::formats::PieceInput input{fd, name, conting::linesBeforePosition(fd), 0};
   kit::Progress progress = kit::startProgress(session, kit::channelSize(session, dataChannel));
   conting::CrossCounts counts;
   try {
-    counts = conting::countRows(source, layout, [&](long long rows, std::uint64_t) {
-      kit::showProgress(session, progress, rows, kit::channelConsumed(session, dataChannel));
-    });
+    counts = conting::countFile(input, layout, mibo::formats::PieceSettings{},
+                                [&](const mibo::formats::PieceProgress& read) {
+                                  kit::showProgress(session, progress, read.rows, read.bytes);
+                                });
   } catch (const mibo::formats::FormatError& error) {
     kit::clearProgress(session);
     throw mibo::programs::fileErrorOf(error);

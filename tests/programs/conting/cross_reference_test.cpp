@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ContingCase.h"
 #include "CrossCounts.h"
 #include "CrossReport.h"
 #include "ReferenceFixture.h"
@@ -22,29 +22,6 @@ namespace {
 
 using conting::CrossCounts;
 using conting::CrossLayout;
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int whole(const ReferenceFigures& f, std::string_view key) {
-  return static_cast<int>(*referenceFigure(f, key));
-}
-
-CrossLayout layoutOf(const ReferenceFigures& f) {
-  CrossLayout layout;
-  layout.values = whole(f, "input.values_per_row");
-  layout.row = {whole(f, "input.row.column"), whole(f, "input.row.low"),
-                whole(f, "input.row.high")};
-  layout.column = {whole(f, "input.col.column"), whole(f, "input.col.low"),
-                   whole(f, "input.col.high")};
-  if (whole(f, "input.layer.column") != 0) {
-    layout.layer = conting::CrossVariable{
-        whole(f, "input.layer.column"), whole(f, "input.layer.low"), whole(f, "input.layer.high")};
-  }
-  return layout;
-}
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
