@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,15 @@ long double figureAs(const stats::Figure<T>& f, Reading reading) {
   return std::stold(stats::formatSignificant(f.value, stats::reportDigits<T>(), 30));
 }
 
+// How the data file is read: in one piece, or in pieces of a few rows each (merged in order).
+using Pieces = std::optional<formats::PieceSettings>;
+
 template <typename T>
 Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::string& control,
-                Reading reading) {
-  const regr::RegressionResult<T> result = test::regressionOfControlFile<T>(control);
+                Reading reading, const Pieces& pieces) {
+  const regr::RegressionResult<T> result =
+      pieces ? test::regressionOfControlFileInPieces<T>(control, *pieces)
+             : test::regressionOfControlFile<T>(control);
   Digits digits;
   const regr::StepFigures<T>& step = result.steps.at(0);
   const std::size_t predictors = predictorCount(result.plan);
@@ -118,7 +124,7 @@ Digits digitsOf(const Dataset& set, const test::StrdFile& file, const std::strin
 
 // Prints the digits of REGR8 and REGR4 on every set, as `reading` takes the figures; with
 // `holdFloors`, REGR8's lowest must reach each set's floor.
-void digitTable(const char* title, Reading reading, bool holdFloors) {
+void digitTable(const char* title, Reading reading, bool holdFloors, const Pieces& pieces = {}) {
   std::printf("\nStRD linear regression through the program, digits (LRE) %s\n", title);
   std::printf("%-9s %-6s %6s %6s %6s %6s   %-6s %6s %6s %6s %6s\n", "dataset", "REGR8", "B", "SE",
               "resSD", "R2", "REGR4", "B", "SE", "resSD", "R2");
@@ -126,8 +132,8 @@ void digitTable(const char* title, Reading reading, bool holdFloors) {
     const test::StrdFile file = test::readStrd(set.name);
     test::ScratchFolder folder;
     const std::string control = writeCase(folder, set, file);
-    const Digits d8 = digitsOf<double>(set, file, control, reading);
-    const Digits d4 = digitsOf<float>(set, file, control, reading);
+    const Digits d8 = digitsOf<double>(set, file, control, reading, pieces);
+    const Digits d4 = digitsOf<float>(set, file, control, reading, pieces);
     std::printf("%-9s %-6s %6.1f %6.1f %6.1f %6.1f   %-6s %6.1f %6.1f %6.1f %6.1f\n", set.name, "",
                 d8.coefficients, d8.standardErrors, d8.residualSd, d8.rSquared, "", d4.coefficients,
                 d4.standardErrors, d4.residualSd, d4.rSquared);
@@ -139,6 +145,12 @@ void digitTable(const char* title, Reading reading, bool holdFloors) {
 
 TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
   digitTable("as printed", Reading::printed, true);
+}
+
+// The same floors with the data file read in pieces of 100 bytes (a row or two of each set)
+// on three threads, a model for each merged in file order.
+TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrintedReadInPieces) {
+  digitTable("as printed, read in pieces", Reading::printed, true, test::tinyPieces(100));
 }
 
 // The same figures before they are rounded to the printed digits, for comparison: printed
