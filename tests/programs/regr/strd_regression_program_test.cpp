@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -151,6 +152,70 @@ TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrinted) {
 // on three threads, a model for each merged in file order.
 TEST(StrdRegressionProgram, DigitsOfRegr8AndRegr4AsPrintedReadInPieces) {
   digitTable("as printed, read in pieces", Reading::printed, true, test::tinyPieces(100));
+}
+
+// The largest relative difference between two figures of each pair, as computed and as
+// printed.
+struct Difference {
+  double coefficients = 0;  // B, as computed
+  double computed = 0;
+  double printed = 0;
+};
+
+double relativeDifference(long double x, long double y) {
+  const long double scale = std::max(std::fabs(x), std::fabs(y));
+  return scale > 0 ? static_cast<double>(std::fabs(x - y) / scale) : 0.0;
+}
+
+template <typename T>
+void takeDifference(Difference& d, T a, T b) {
+  d.computed = std::max(d.computed, relativeDifference(a, b));
+  d.printed =
+      std::max(d.printed, relativeDifference(figureAs(stats::Figure<T>{a}, Reading::printed),
+                                             figureAs(stats::Figure<T>{b}, Reading::printed)));
+}
+
+// The coefficients and their SEs, the residual SD and R squared of one pass against those of
+// the file read in pieces.
+template <typename T>
+Difference differenceOfPieces(const std::string& control, const formats::PieceSettings& pieces) {
+  const regr::RegressionResult<T> whole = test::regressionOfControlFile<T>(control);
+  const regr::RegressionResult<T> pieced =
+      test::regressionOfControlFileInPieces<T>(control, pieces);
+  Difference d;
+  const regr::StepFigures<T>& a = whole.steps.at(0);
+  const regr::StepFigures<T>& b = pieced.steps.at(0);
+  EXPECT_EQ(a.coefficients.size(), b.coefficients.size());
+  for (std::size_t k = 0; k < std::min(a.coefficients.size(), b.coefficients.size()); ++k) {
+    takeDifference(d, a.coefficients[k].b, b.coefficients[k].b);
+    d.coefficients =
+        std::max(d.coefficients, relativeDifference(a.coefficients[k].b, b.coefficients[k].b));
+    takeDifference(d, a.coefficients[k].se.value, b.coefficients[k].se.value);
+  }
+  takeDifference(d, a.seEstimate.value, b.seEstimate.value);
+  takeDifference(d, a.rSquared.value, b.rSquared.value);
+  return d;
+}
+
+// How far the figures of a file read in pieces are from those of one pass, set by set: printed
+// only (the floors above hold either way). Wampler1 and Wampler2 fit exactly: their SEs and
+// residual SD are rounding noise about 0, whose relative differences mean nothing.
+TEST(StrdRegressionProgram, FiguresReadInPiecesAgainstOnePass) {
+  std::printf(
+      "\nStRD through the program read in pieces of 100 bytes against one pass: the largest "
+      "relative difference of B, and of B, SE, residual SD and R squared as computed and as "
+      "printed\n");
+  std::printf("%-9s %9s %9s %9s   %9s %9s %9s\n", "dataset", "REGR8 B", "all", "printed", "REGR4 B",
+              "all", "printed");
+  for (const Dataset& set : datasets) {
+    const test::StrdFile file = test::readStrd(set.name);
+    test::ScratchFolder folder;
+    const std::string control = writeCase(folder, set, file);
+    const Difference d8 = differenceOfPieces<double>(control, test::tinyPieces(100));
+    const Difference d4 = differenceOfPieces<float>(control, test::tinyPieces(100));
+    std::printf("%-9s %9.2g %9.2g %9.2g   %9.2g %9.2g %9.2g\n", set.name, d8.coefficients,
+                d8.computed, d8.printed, d4.coefficients, d4.computed, d4.printed);
+  }
 }
 
 // The same figures before they are rounded to the printed digits, for comparison: printed
