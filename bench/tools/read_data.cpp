@@ -1,7 +1,7 @@
 // The package's data-file reader on its own: every row of FILE (VALUES numbers each) read as
 // the programs read them (a large file in pieces on several threads), the values summed so
-// that none is left unread: each piece's sum, the sums added in file order. Prints the rows
-// and the sum.
+// that none is left unread: each piece's sums of its columns, the sums added in file order,
+// then the columns'. Prints the rows and the sum.
 //
 //   read_data FILE VALUES
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "formats/DataReader.h"
 #include "formats/PieceRunner.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct Sum {
   long rows = 0;
-  double sum = 0;
+  std::vector<double> columns;
 };
 
 }  // namespace
@@ -41,18 +42,22 @@ int main(int argc, char** argv) {
         {fd, argv[1], 0, 0}, mibo::formats::PieceSettings{},
         [&layout](mibo::formats::PieceReading& piece) {
           mibo::formats::DataReader reader(piece.lines, layout);
-          Sum part;
+          Sum part{0, std::vector<double>(reader.values().size(), 0.0)};
           while (reader.next()) {
-            for (double value : reader.values()) part.sum += value;
+            const auto values = reader.values();
+            for (std::size_t i = 0; i < values.size(); ++i) part.columns[i] += values[i];
           }
           part.rows = reader.rowsRead();
           return part;
         },
         [&total](Sum&& part) {
           total.rows += part.rows;
-          total.sum += part.sum;
+          total.columns.resize(part.columns.size(), 0.0);
+          for (std::size_t i = 0; i < part.columns.size(); ++i) total.columns[i] += part.columns[i];
         });
-    std::printf("%ld rows, sum %.17g\n", total.rows, total.sum);
+    double sum = 0;
+    for (const double column : total.columns) sum += column;
+    std::printf("%ld rows, sum %.17g\n", total.rows, sum);
   } catch (const mibo::formats::FormatError& error) {
     std::fprintf(stderr, "%s line %ld: %s\n", error.problem().file.c_str(), error.problem().line,
                  error.problem().message.c_str());

@@ -1,6 +1,7 @@
 #include "formats/DataReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,58 @@ bool isBlank(char c) {
 }
 bool endsValue(char c) {
   return c == ' ' || c == '\t' || c == ',';
+}
+
+// The plain form of most data, read at once: an optional sign and digits with an optional
+// point (no exponent), at most 15 digits in all (so the digits and the power of ten are
+// doubles exactly, and one division rounds correctly, as readDecimal does). Reads from `at`
+// up to the first character that is not of that form and gives where it stopped; nullptr
+// where the form does not hold (no digit, too many), for readDecimal to read the value.
+constexpr double plainPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+const char* readPlainDecimal(const char* at, const char* end, double& value) {
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  const char* const digitsFrom = at;
+  std::uint64_t whole = 0;
+  unsigned digit = 0;
+  while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10) {
+    whole = whole * 10 + digit;
+    ++at;
+  }
+  long digits = at - digitsFrom;
+  long scale = 0;
+  if (at != end && *at == '.') {
+    const char* const fractionFrom = ++at;
+    while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10) {
+      whole = whole * 10 + digit;
+      ++at;
+    }
+    scale = at - fractionFrom;
+    digits += scale;
+  }
+  if (digits == 0 || digits > 15) return nullptr;
+  const double magnitude = static_cast<double>(whole) / plainPowers[scale];
+  value = negative ? -magnitude : magnitude;
+  return at;
+}
+
+// The same form passed over without converting it, of any number of digits after the point
+// and up to 300 before it (so far within the range of doubles): where it stopped, or nullptr
+// where it holds no digit or more before the point.
+const char* skipPlainDecimal(const char* at, const char* end) {
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  const char* const digitsFrom = at;
+  while (at != end && static_cast<unsigned char>(*at) - unsigned{'0'} < 10) ++at;
+  if (at - digitsFrom > 300) return nullptr;
+  bool digit = at != digitsFrom;
+  if (at != end && *at == '.') {
+    const char* const fractionFrom = ++at;
+    while (at != end && static_cast<unsigned char>(*at) - unsigned{'0'} < 10) ++at;
+    digit = digit || at != fractionFrom;
+  }
+  return digit ? at : nullptr;
 }
 
 std::string shown(std::string_view token) {
@@ -48,6 +101,7 @@ DataReader::DataReader(LineSource& source, const DataLayout& layout, std::span<c
     lowest_[at] = std::max(lowest_[at], range.lowest);
     highest_[at] = std::min(highest_[at], range.highest);
     converted_[at] = 1;
+    ranged_ = true;
   }
 }
 
@@ -83,27 +137,37 @@ bool DataReader::next() {
       }
       if (at == end) break;
       const char* token = at;
-      while (at != end && !endsValue(*at)) ++at;
-      std::string_view text(token, static_cast<std::size_t>(at - token));
       if (count == expected) {
         fail(position(token), "the row has more than the " + std::to_string(expected) +
                                   (expected == 1 ? " value" : " values") + " expected (value " +
                                   std::to_string(count + 1) + ")");
       }
       double value = 0;
-      switch (converted_[count] != 0 ? readDecimal(text, value) : checkDecimal(text)) {
-        case NumberReading::number:
-          break;
-        case NumberReading::notNumber:
-          fail(position(token),
-               shown(text) + " is not a number (value " + std::to_string(count + 1) + ")");
-        case NumberReading::outOfRange:
-          fail(position(token), shown(text) + " is beyond the range of numbers (value " +
-                                    std::to_string(count + 1) + ")");
+      // Most values are plain decimals, read as the value is scanned; any other is scanned
+      // to its end and read in full.
+      const char* plainEnd = converted_[count] != 0 ? readPlainDecimal(token, end, value)
+                                                    : skipPlainDecimal(token, end);
+      if (plainEnd != nullptr && (plainEnd == end || endsValue(*plainEnd))) {
+        at = plainEnd;
+      } else {
+        value = 0;
+        while (at != end && !endsValue(*at)) ++at;
+        const std::string_view whole(token, static_cast<std::size_t>(at - token));
+        switch (converted_[count] != 0 ? readDecimal(whole, value) : checkDecimal(whole)) {
+          case NumberReading::number:
+            break;
+          case NumberReading::notNumber:
+            fail(position(token),
+                 shown(whole) + " is not a number (value " + std::to_string(count + 1) + ")");
+          case NumberReading::outOfRange:
+            fail(position(token), shown(whole) + " is beyond the range of numbers (value " +
+                                      std::to_string(count + 1) + ")");
+        }
       }
+      const std::string_view text(token, static_cast<std::size_t>(at - token));
       values_[count] = value;
       texts_[count] = text;
-      missing_[count] = value < lowest_[count] || value > highest_[count];
+      if (ranged_) missing_[count] = value < lowest_[count] || value > highest_[count];
       ++count;
     }
     if (count == 0) continue;  // an empty or blank line

@@ -56,6 +56,7 @@ class DataReader {
   std::vector<double> lowest_;
   std::vector<double> highest_;
   std::vector<unsigned char> converted_;
+  bool ranged_ = false;  // a column has a valid range
   long rows_ = 0;
   bool skipped_ = false;
 };

@@ -64,9 +64,9 @@ struct PieceInput {
 };
 
 struct PieceSettings {
-  std::uint64_t pieceSize = std::uint64_t{16} << 20;
+  std::uint64_t pieceSize = std::uint64_t{4} << 20;
   // A file with fewer bytes than this from where it stands is read in one piece.
-  std::uint64_t leastPieced = std::uint64_t{16} << 20;
+  std::uint64_t leastPieced = std::uint64_t{8} << 20;
   // At most this many threads (and never more than the processors or the pieces).
   unsigned mostThreads = 8;
   std::size_t lineLimit = LineSource::defaultLineLimit;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -297,6 +298,44 @@ TEST(Pieces, AreLaidFromTheSizesAloneAndMergedInFileOrder) {
   ASSERT_EQ(merged.size(), plan.pieces.size());
   for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_EQ(merged[i], i);
   EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()));
+}
+
+// The watch runs on the calling thread alone, in pieces and in one, and is told the rows the
+// pieces tell and the bytes read, up to the whole file.
+TEST(Pieces, AreWatchedOnTheCallingThread) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "1 2 3\n";
+  const std::string header = "TITLE\nEND\n";
+  TempDataFile file(header + text, header.size());
+  for (const std::uint64_t least : {std::uint64_t{0}, std::uint64_t{1} << 30}) {
+    SCOPED_TRACE(least == 0 ? "in pieces" : "in one piece");
+    ::lseek(file.fd(), static_cast<off_t>(header.size()), SEEK_SET);
+    PieceSettings settings;
+    settings.pieceSize = 4096;
+    settings.leastPieced = least;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    PieceProgress last;
+    long rows = 0;
+    readInPieces<long>(
+        PieceInput{file.fd(), "data.dat", 2, 0}, settings,
+        [](PieceReading& piece) {
+          DataReader reader(piece.lines, {0, 3, {}});
+          while (reader.next()) piece.rows.store(reader.rowsRead());
+          return reader.rowsRead();
+        },
+        [&rows](long part) { rows += part; },
+        [&](const PieceProgress& progress) {
+          elsewhere = elsewhere || std::this_thread::get_id() != caller;
+          last = progress;
+        });
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(rows, 20000);
+    EXPECT_EQ(last.bytes, static_cast<long long>(header.size() + text.size()));
+    if (least == 0) {
+      EXPECT_EQ(last.rows, 20000);
+    }
+  }
 }
 
 // An exception of the watch (Ctrl+C) ends every piece and comes out.
