@@ -164,5 +164,41 @@ TEST(RegressionPieces, TellTheFirstProblemOfTheFileWithItsLineAsOnePieceDoes) {
   }
 }
 
+// Data that allow no regression, the data file read in pieces: told in the words of one
+// piece, with no piece at all when the lines passed over are the whole file.
+TEST(RegressionPieces, DataThatAllowNoRegressionAreToldAsInOnePiece) {
+  struct Refused {
+    const char* rows;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {"title\n5 1\n5 2\n5 3\n",
+       "The dependent variable y has the same value in every row used: there is nothing to "
+       "explain."},
+      {"title\n1 1\n\n2 2\n",
+       "Only 2 rows could be used for 1 variable and the constant: a regression needs more "
+       "rows than that."},
+      {"title\n-1 1\n2 -1\n", "No row has a valid value in every variable used (2 rows read)."},
+      {"title\n", "No row has a valid value in every variable used (0 rows read)."},
+      {"", "No row has a valid value in every variable used (0 rows read)."},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.rows);
+    ScratchFolder folder;
+    folder.write("r.dat", c.rows);
+    folder.write("r.ctl",
+                 "R.OUT\nEND\nANALYSIS REGRESSION\nVARIABLES 2\nNAMES y x\nDEPENDENT y\n"
+                 "STEP x\nMISSING y 0 10\nMISSING x 0 10\nSKIP 1\nDATA r.dat\n");
+    for (const formats::PieceSettings& settings : piecesToTry({1, 5})) {
+      try {
+        (void)regressionOfControlFileInPieces<double>(folder.file("r.ctl"), settings);
+        ADD_FAILURE() << c.message;
+      } catch (const regr::RegressionError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mibo::test
