@@ -150,11 +150,12 @@ bool DataReader::next() {
       if (plainEnd != nullptr && (plainEnd == end || endsValue(*plainEnd))) {
         at = plainEnd;
       } else {
-        value = 0;
         while (at != end && !endsValue(*at)) ++at;
         const std::string_view whole(token, static_cast<std::size_t>(at - token));
-        switch (converted_[count] != 0 ? readDecimal(whole, value) : checkDecimal(whole)) {
+        double read = 0;  // apart from `value`, which then stays in a register
+        switch (converted_[count] != 0 ? readDecimal(whole, read) : checkDecimal(whole)) {
           case NumberReading::number:
+            value = read;
             break;
           case NumberReading::notNumber:
             fail(position(token),

@@ -2,6 +2,7 @@
 // each starts, and the first problem with its line in the whole file. Each file is read at
 // every piece size from one byte to past its end, on one thread and on several.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -298,6 +299,40 @@ TEST(Pieces, AreLaidFromTheSizesAloneAndMergedInFileOrder) {
   ASSERT_EQ(merged.size(), plan.pieces.size());
   for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_EQ(merged[i], i);
   EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()));
+}
+
+// A read error is told as one piece tells it: the line that was to be read, and why. (A
+// file open only for writing: every read of it fails.)
+TEST(Pieces, TellAReadErrorAsOnePieceDoes) {
+  TempDataFile file("1 2\n3 4\n");
+  const std::string path = "/proc/self/fd/" + std::to_string(file.fd());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (const std::uint64_t least : {std::uint64_t{0}, std::uint64_t{1} << 30}) {
+    for (const long skip : {0L, 2L}) {
+      SCOPED_TRACE(std::string(least == 0 ? "in pieces" : "in one piece") + ", skipping " +
+                   std::to_string(skip));
+      PieceSettings settings;
+      settings.pieceSize = 4;
+      settings.leastPieced = least;
+      try {
+        readInPieces<int>(
+            PieceInput{fd, "data.dat", 3, skip}, settings,
+            [](PieceReading& piece) {
+              DataReader reader(piece.lines, {0, 2, {}});
+              while (reader.next()) {
+              }
+              return 0;
+            },
+            [](int) {});
+        ADD_FAILURE() << "a failed read was taken for the end";
+      } catch (const FormatError& error) {
+        EXPECT_EQ(error.problem().line, 4);
+        EXPECT_EQ(error.problem().message, "the file could not be read: Bad file descriptor");
+      }
+    }
+  }
+  ::close(fd);
 }
 
 // The watch runs on the calling thread alone, in pieces and in one, and is told the rows the

@@ -124,11 +124,15 @@ TEST(ContingTerminal, TheDemosSurveyEndsInARealTableThatTheShellReviews) {
 TEST(ContingTerminal, NothingToCountIsAnErrorAndNoTableIsWritten) {
   struct Case {
     const char* name;
-    const char* data;
+    std::string data;
     const char* rowRange[2];
     const char* message;
     const char* where;
   };
+  // Ten megabytes: read in pieces on several threads.
+  std::string large = "title\r\nsecond\r\n";
+  for (int row = 0; row < 2'000'000; ++row) large += "1 2\r\n";
+  large += "2 x\r\n1 y\r\n";
   const Case cases[] = {
       {"every value out of range",
        "title\r\n\r\n1 1\r\n2 2\r\n",
@@ -146,6 +150,11 @@ TEST(ContingTerminal, NothingToCountIsAnErrorAndNoTableIsWritten) {
        {"1", "2"},
        "\"x\" is not a number (value 2)",
        "Error in ROWS.DAT, line 4, column 3:"},
+      {"a value that is not a number far into a large file",
+       large,
+       {"1", "2"},
+       "\"x\" is not a number (value 2)",
+       "Error in ROWS.DAT, line 2000003, column 3:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "CrossCounts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/DataReader.h"
@@ -9,6 +10,9 @@ namespace mibo::conting {
 namespace {
 
 constexpr long long progressEvery = 4096;
+// Each piece counts into tables of its own, and about two per thread wait to be merged: the
+// threads are fewer where the tables are large, so that those parts stay within this.
+constexpr std::int64_t mostPartBytes = std::int64_t{64} << 20;
 
 // The category of `value` from 0, or -1 when the value is outside the variable's range.
 long long categoryOf(const CrossVariable& variable, double value) {
@@ -57,12 +61,19 @@ CrossCounts countFile(const formats::PieceInput& input, const CrossLayout& layou
   CrossCounts total;
   total.layout = layout;
   total.cells.assign(static_cast<std::size_t>(cellsOf(layout)), 0);
+  formats::PieceSettings capped = settings;
+  const std::int64_t partBytes =
+      2 * cellsOf(layout) * static_cast<std::int64_t>(sizeof(std::uint64_t));
+  capped.mostThreads = static_cast<unsigned>(std::clamp<std::int64_t>(
+      mostPartBytes / std::max<std::int64_t>(partBytes, 1), 1, settings.mostThreads));
   formats::readInPieces<CrossCounts>(
-      input, settings,
+      input, capped,
       [&layout](formats::PieceReading& piece) {
-        return countRows(piece.lines, layout, [&piece](long long rows, std::uint64_t) {
+        CrossCounts part = countRows(piece.lines, layout, [&piece](long long rows, std::uint64_t) {
           piece.rows.store(rows, std::memory_order_relaxed);
         });
+        piece.rows.store(part.rowsRead, std::memory_order_relaxed);
+        return part;
       },
       [&total](CrossCounts&& part) { addCounts(total, part); }, watch);
   return total;

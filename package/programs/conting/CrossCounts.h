@@ -34,7 +34,8 @@ CrossCounts countRows(formats::LineSource& source, const CrossLayout& layout,
 
 // Counts the rows of the data file as countRows does, in pieces where it is large enough
 // (formats/PieceRunner.h): the same counts, and the same first problem with its line in the
-// whole file. `watch` is told the progress on the calling thread.
+// whole file. `watch` is told the progress on the calling thread. Large tables take fewer
+// threads, so that the tables of the pieces waiting to be merged stay within 64 MiB.
 CrossCounts countFile(const formats::PieceInput& input, const CrossLayout& layout,
                       const formats::PieceSettings& settings,
                       const formats::PieceWatch& watch = {});
