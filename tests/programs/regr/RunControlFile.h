@@ -49,10 +49,11 @@ regr::RegressionResult<T> regressionOfControlFile(const std::string& controlPath
 }
 
 // The same, the data file read by the program's reader of files, in pieces as `settings`
-// allow.
+// allow; `watch` is told the progress.
 template <typename T>
 regr::RegressionResult<T> regressionOfControlFileInPieces(const std::string& controlPath,
-                                                          const formats::PieceSettings& settings) {
+                                                          const formats::PieceSettings& settings,
+                                                          const formats::PieceWatch& watch = {}) {
   OpenFile control(controlPath);
   formats::FdLineSource source(control.fd, controlPath);
   const formats::ControlHeader header = formats::readControlHeader(source);
@@ -62,7 +63,7 @@ regr::RegressionResult<T> regressionOfControlFileInPieces(const std::string& con
   const std::string dataPath =
       controlPath.substr(0, controlPath.find_last_of('/') + 1) + section.dataName;
   OpenFile data(dataPath);
-  return regr::regressionOfFile<T>(section, {data.fd, section.dataName, 0, 0}, settings);
+  return regr::regressionOfFile<T>(section, {data.fd, section.dataName, 0, 0}, settings, watch);
 }
 
 // Pieces far smaller than the data, so that every file of the tests is read in many: pieces
