@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   startWhereTheTerminalIs(state.console, terminal, inherited);
   terminal.attach(state.console);
   if (inherited.kind == InheritedKind::block) state.block = inherited.decoded.block;
-  state.installedHelp = installedHelpFolder(system);
+  state.installedHelp = [&system] { return installedHelpFolder(system); };
 
   state.channels.system = &system;
   state.channels.consoleWriter = [&console = state.console](std::string_view text) {

@@ -69,8 +69,9 @@ void openHelpFile(ShellState& state, std::string_view fileName) {
   try {
     openForReading(state.channels, fileName, helpChannel);
   } catch (const Failure&) {
-    if (state.installedHelp.empty()) throw;
-    openForReading(state.channels, state.installedHelp + "/" + std::string(fileName), helpChannel);
+    const std::string installed = state.installedHelp ? state.installedHelp() : std::string();
+    if (installed.empty()) throw;
+    openForReading(state.channels, installed + "/" + std::string(fileName), helpChannel);
   }
 }
 

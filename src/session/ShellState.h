@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/Console.h"
@@ -46,8 +47,9 @@ struct ShellState {
   FailurePath failurePath = FailurePath::startScreen;
   std::string headerText;
   Platform platform;
-  // Where the installed copies of the help files are, for a folder that has none.
-  std::string installedHelp;
+  // Where the installed copies of the help files are, for a folder that has none: asked
+  // only when a help file is not in the folder (none: no installed copies).
+  std::function<std::string()> installedHelp;
 };
 
 // Selecting a handler is one call.

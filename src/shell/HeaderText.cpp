@@ -36,7 +36,10 @@ std::span<const std::string_view> storedHeaderItems() {
 }
 
 std::string decodeHeaderItems(std::span<const std::string_view> items) {
+  std::size_t size = 0;
+  for (std::size_t item = 1; item < items.size(); ++item) size += items[item].size();
   std::string text;
+  text.reserve(size);
   HeaderCounters counters;
   for (std::size_t item = 1; item < items.size(); ++item) {
     for (const char stored : items[item]) {

@@ -416,11 +416,16 @@ void AnsiWriter::cleared(const Screen& screen) {
 void AnsiWriter::borderChanged(const Screen&) {}
 
 void AnsiWriter::flush(const Screen& screen) {
+  flushWith(screen, {});
+}
+
+void AnsiWriter::flushWith(const Screen& screen, std::string_view tail) {
   if (visible(screen.row)) {
     const bool alreadyThere =
         screen.pastEnd && row_ == screen.row && column_ == screenColumns && pendingWrap_;
     if (!alreadyThere) moveTo(screen.row, screen.column);
   }
+  if (!tail.empty()) buffer_ += tail;
   send();
 }
 
@@ -431,7 +436,6 @@ void AnsiWriter::take() {
   } else {
     showTooSmall();
   }
-  send();
 }
 
 void AnsiWriter::forget() {

@@ -50,10 +50,12 @@ class AnsiWriter : public Display {
   void cleared(const Screen& screen) override;
   void borderChanged(const Screen& screen) override;
   void flush(const Screen& screen) override;
+  // As `flush`, with `tail` (the caller's own bytes) after the rest, all in one write.
+  void flushWith(const Screen& screen, std::string_view tail);
 
-  // The terminal is ours from here: its scrolling region set, its cursor and colours not
-  // known (the region's setting homes the cursor). Shows the request for a larger window
-  // when the terminal is too small.
+  // The terminal is ours from here: its scrolling region set (sent with the next flush), its
+  // cursor and colours not known (the region's setting homes the cursor). Shows the request for a
+  // larger window when the terminal is too small.
   void take();
   // Something else may have written to the terminal: the cursor and colours are not known.
   void forget();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "base/Failure.h"
@@ -263,20 +264,28 @@ void Terminal::attach(Console& console) {
 
 void Terminal::restore() {
   if (!taken_) return;
-  if (console_ != nullptr) writer_.flush(console_->screen);
   // Row 25 is the shell's notice line, never cleared with the screen; when the shell ends
   // it is given back blank, so that no line in the shell's colours stays behind.
-  if (writer_.showsRow25())
-    sink_.write(
-        "\x1b"
-        "7\x1b[0m\x1b[25;1H\x1b[2K\x1b"
-        "8");
-  sink_.write(AnsiWriter::restoreSequence());
+  constexpr std::string_view blankRow25 =
+      "\x1b"
+      "7\x1b[0m\x1b[25;1H\x1b[2K\x1b"
+      "8";
+  std::string bytes(writer_.showsRow25() ? blankRow25 : std::string_view());
+  bytes += AnsiWriter::restoreSequence();
+  if (console_ != nullptr) {
+    writer_.flushWith(console_->screen, bytes);
+  } else {
+    sink_.write(bytes);
+  }
   ::tcsetattr(input_, TCSANOW, &original_);
   SignalRestore& state = signalRestore();
   state.active = 0;
-  for (std::size_t i = 0; i < restoringSignals.size(); ++i)
-    ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
+  // A handler that took the place of the usual action stays: with the terminal given back
+  // it only sets the usual action again and raises the signal, which is that action.
+  for (std::size_t i = 0; i < restoringSignals.size(); ++i) {
+    if (state.previous[i].sa_handler != SIG_DFL)
+      ::sigaction(restoringSignals[i], &state.previous[i], nullptr);
+  }
   ::sigaction(SIGWINCH, &state.previousResize, nullptr);
   ::sigaction(SIGXFSZ, &state.previousFileSize, nullptr);
   ::sigaction(SIGCONT, &state.previousContinue, nullptr);
@@ -285,8 +294,11 @@ void Terminal::restore() {
 }
 
 void Terminal::release() {
-  if (console_ != nullptr) writer_.flush(console_->screen);
-  sink_.write(keepCursorWholeRegion);
+  if (console_ != nullptr) {
+    writer_.flushWith(console_->screen, keepCursorWholeRegion);
+  } else {
+    sink_.write(keepCursorWholeRegion);
+  }
   ::tcsetattr(input_, TCSANOW, &original_);
   // The program started next finds SIGXFSZ as the shell found it.
   ::sigaction(SIGXFSZ, &signalRestore().previousFileSize, nullptr);

@@ -149,7 +149,7 @@ TEST(HelpFile, WithoutOneInTheFolderTheInstalledCopyIsRead) {
     SCOPED_TRACE(std::to_string(c.inFolder) + std::to_string(c.installed));
     HelpRun run;
     std::filesystem::create_directories(run.folder / "share/help");
-    run.state.installedHelp = (run.folder / "share/help").string();
+    run.state.installedHelp = [folder = (run.folder / "share/help").string()] { return folder; };
     if (c.installed)
       run.writeFile("share/help/AOVHELP.HLP", crlfLines({"installed first line", "%%%%%"}));
     if (c.inFolder) run.writeFile("AOVHELP.HLP", crlfLines({"folder first line", "%%%%%"}));

@@ -1,6 +1,6 @@
 // The new data file of INDVARS written under a name of its own and renamed over the target
 // only when complete: a process killed halfway through the writing leaves the target as it
-// was, whatever the signal.
+// was, whatever the signal, and nothing beside it but where the signal cannot be caught.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -29,8 +29,15 @@ std::string contents(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
 TEST(InterruptedWrite, AProcessKilledHalfwayLeavesTheTargetAsItWas) {
-  for (const int signal : {SIGKILL, SIGTERM, SIGHUP, SIGINT}) {
+  for (const int signal : {SIGKILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM}) {
     SCOPED_TRACE(signal);
     test::ScratchFolder folder;
     const std::string target = folder.file("n.dat");
@@ -52,7 +59,28 @@ TEST(InterruptedWrite, AProcessKilledHalfwayLeavesTheTargetAsItWas) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_EQ(contents(target), "the file before\r\n");
+    if (signal != SIGKILL) {
+      EXPECT_EQ(namesIn(folder.path), std::vector<std::string>{"n.dat"}) << "nothing left beside";
+    }
   }
+}
+
+TEST(InterruptedWrite, TheSignalsAreAsTheyWereOnceTheFileIsReplaced) {
+  test::ScratchFolder folder;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+  indvars::writeReplacing(folder.file("n.dat"),
+                          [](formats::ByteSink& sink) { sink.write("1 2\r\n"); });
+  struct sigaction hangUp {};
+  struct sigaction term {};
+  ::sigaction(SIGHUP, &before, &hangUp);
+  ::sigaction(SIGTERM, nullptr, &term);
+  EXPECT_EQ(hangUp.sa_handler, SIG_IGN) << "an ignored signal stays ignored";
+  EXPECT_EQ(term.sa_handler, SIG_DFL);
+  EXPECT_EQ(namesIn(folder.path), std::vector<std::string>{"n.dat"});
 }
 
 TEST(InterruptedWrite, ATargetThatCannotBeReplacedIsToldAndNothingIsLeftBeside) {
@@ -80,10 +108,7 @@ TEST(InterruptedWrite, ATargetThatCannotBeReplacedIsToldAndNothingIsLeftBeside) 
       EXPECT_TRUE(message.ends_with(c.told)) << message;
     }
     EXPECT_EQ(contents(folder.file("n.dat/inside")), "kept\r\n");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-      names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"n.dat"}) << "nothing left beside";
+    EXPECT_EQ(namesIn(folder.path), std::vector<std::string>{"n.dat"}) << "nothing left beside";
   }
 }
 
