@@ -117,6 +117,52 @@ template <typename T, typename Acc>
   return true;
 }
 
+// Takes into `f` every row `piece` has taken, as if they had followed f's own rows: each
+// row of the piece's factor is rotated into f's as a row of its own weight (the same Givens
+// update a data row gets), and with a constant the difference of the two sets of means
+// enters as one more row with the weight W1 W2 / (W1 + W2) before the means are moved, which
+// is the exact update of the deviation cross-products. Both must have the same columns and
+// the same constant; false, with f unchanged, when they do not.
+template <typename T, typename Acc>
+[[nodiscard]] bool merge(LeastSquares<T, Acc>& f, const LeastSquares<T, Acc>& piece) {
+  const std::size_t p = f.columns;
+  if (piece.columns != p || piece.constant != f.constant) return false;
+  if (piece.rows == 0) return true;
+  if (f.rows == 0) {
+    std::vector<Acc> room = std::move(f.row);
+    f = piece;
+    f.row = std::move(room);
+    return true;
+  }
+  const std::size_t first = f.constant ? 1 : 0;
+  std::vector<Acc>& x = f.row;
+  if (f.constant) {
+    const Acc before = f.d[0];
+    const Acc added = piece.d[0];
+    const Acc after = before + added;
+    const Acc share = added / after;
+    for (std::size_t k = 1; k < p; ++k) {
+      x[k] = piece.r[k] - f.r[k];
+      f.r[k] += x[k] * share;
+    }
+    const Acc y = piece.theta[0] - f.theta[0];
+    f.theta[0] += y * share;
+    f.d[0] = after;
+    x[0] = 0;
+    detail::rotateIn(p, f.d, f.r, f.theta, f.residualSs, 1, x.data(), y, before * share);
+  }
+  for (std::size_t i = first; i < p; ++i) {
+    if (!(piece.d[i] > 0)) continue;
+    std::fill(x.begin(), x.end(), Acc(0));
+    x[i] = 1;
+    for (std::size_t k = i + 1; k < p; ++k) x[k] = piece.r[i * p + k];
+    detail::rotateIn(p, f.d, f.r, f.theta, f.residualSs, i, x.data(), piece.theta[i], piece.d[i]);
+  }
+  f.residualSs += piece.residualSs;
+  f.rows += piece.rows;
+  return true;
+}
+
 // One column of a fitted model.
 template <typename T>
 struct Term {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,11 +54,15 @@ std::vector<long double> regressors(const Model& model, const std::vector<std::s
   return x;
 }
 
+// The factor of the rows from `begin` up to `end` (all by default).
 template <typename T, typename Acc = stats::AccumulationOf<T>>
-stats::LeastSquares<T, Acc> factorOf(const Model& model, const test::StrdFile& file) {
+stats::LeastSquares<T, Acc> factorOf(const Model& model, const test::StrdFile& file,
+                                     std::size_t begin = 0, std::size_t end = SIZE_MAX) {
   const std::size_t columns = regressors(model, file.data.at(0)).size();
   auto factor = stats::leastSquares<T, Acc>(columns, model.constant);
-  for (const auto& row : file.data) {
+  end = std::min(end, file.data.size());
+  for (std::size_t i = begin; i < end; ++i) {
+    const auto& row = file.data[i];
     std::vector<T> x;
     for (long double v : regressors(model, row)) x.push_back(static_cast<T>(v));
     EXPECT_TRUE(stats::addRow(factor, std::span<const T>(x), static_cast<T>(number(row[0]))));
@@ -65,9 +70,32 @@ stats::LeastSquares<T, Acc> factorOf(const Model& model, const test::StrdFile& f
   return factor;
 }
 
+// The rows in pieces, each into a factor of its own, merged in order: an empty piece, a
+// third of the rows, one row, and the rest in pieces of a fifth (the last one shorter).
 template <typename T, typename Acc = stats::AccumulationOf<T>>
-Digits digitsOf(const Model& model, const test::StrdFile& file) {
-  const stats::LeastSquaresFit<T> fit = stats::fit(factorOf<T, Acc>(model, file), model.tolerance);
+stats::LeastSquares<T, Acc> piecewiseFactorOf(const Model& model, const test::StrdFile& file) {
+  const std::size_t n = file.data.size();
+  std::vector<std::size_t> ends = {0, n / 3, n / 3 + 1};
+  while (ends.back() < n)
+    ends.push_back(std::min(n, ends.back() + std::max<std::size_t>(1, n / 5)));
+  auto factor = factorOf<T, Acc>(model, file, 0, 0);
+  std::size_t begin = 0;
+  for (std::size_t end : ends) {
+    EXPECT_TRUE(stats::merge(factor, factorOf<T, Acc>(model, file, begin, end)));
+    begin = end;
+  }
+  return factor;
+}
+
+// How the rows reach the factor: one at a time, or in pieces merged afterwards.
+enum class Taking { rowByRow, inPieces };
+
+template <typename T, typename Acc = stats::AccumulationOf<T>>
+Digits digitsOf(const Model& model, const test::StrdFile& file, Taking taking = Taking::rowByRow) {
+  const stats::LeastSquaresFit<T> fit =
+      stats::fit(taking == Taking::rowByRow ? factorOf<T, Acc>(model, file)
+                                            : piecewiseFactorOf<T, Acc>(model, file),
+                 model.tolerance);
   Digits digits;
   const std::size_t first = model.constant == stats::Constant::included ? 0 : 1;
   for (std::size_t j = 0; j < fit.terms.size(); ++j) {
@@ -110,29 +138,48 @@ const Model models[] = {
     {"Wampler5", 5, stats::Constant::included, 9.5},
 };
 
-TEST(StrdRegression, DoublePrecisionDigits) {
-  std::printf("\nStRD linear regression: lowest digits (LRE) over the figures of each kind\n");
+void doublePrecisionDigits(const char* title, Taking taking) {
+  std::printf("\nStRD linear regression%s: lowest digits (LRE) over the figures of each kind\n",
+              title);
   std::printf("%-9s %-7s %13s %13s %12s %10s\n", "dataset", "type", "coefficients", "coef. SDs",
               "residual SD", "R squared");
   for (const Model& model : models) {
     const test::StrdFile file = test::readStrd(model.name);
-    const Digits digits = digitsOf<double>(model, file);
+    const Digits digits = digitsOf<double>(model, file, taking);
     printRow(model.name, "double", digits);
     EXPECT_GE(digits.lowest(), model.floor) << model.name;
   }
 }
 
-TEST(StrdRegression, SinglePrecisionDigits) {
-  std::printf("\nStRD linear regression in single precision\n");
+void singlePrecisionDigits(const char* title, Taking taking) {
+  std::printf("\nStRD linear regression in single precision%s\n", title);
   std::printf("%-9s %-7s %13s %13s %12s %10s\n", "dataset", "type", "coefficients", "coef. SDs",
               "residual SD", "R squared");
   for (const Model& model : models) {
     const test::StrdFile file = test::readStrd(model.name);
-    const Digits digits = digitsOf<float>(model, file);
+    const Digits digits = digitsOf<float>(model, file, taking);
     printRow(model.name, "float", digits);
     EXPECT_GE(digits.lowest(), model.floatFloor) << model.name;
     EXPECT_TRUE(digits.signsRight || !model.floatSigns) << model.name;
   }
+}
+
+TEST(StrdRegression, DoublePrecisionDigits) {
+  doublePrecisionDigits("", Taking::rowByRow);
+}
+
+TEST(StrdRegression, SinglePrecisionDigits) {
+  singlePrecisionDigits("", Taking::rowByRow);
+}
+
+// The same floors with the rows taken in pieces, each into a factor of its own, merged in
+// order.
+TEST(StrdRegression, DoublePrecisionDigitsMergedFromPieces) {
+  doublePrecisionDigits(" merged from pieces", Taking::inPieces);
+}
+
+TEST(StrdRegression, SinglePrecisionDigitsMergedFromPieces) {
+  singlePrecisionDigits(" merged from pieces", Taking::inPieces);
 }
 
 // Accumulated in the number type itself rather than the wider one, for comparison: printed

@@ -81,7 +81,7 @@ std::string besideControlFile(std::string_view controlName, std::string_view nam
   return std::string(controlName.substr(0, slash + 1)) + std::string(name);
 }
 
-std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const std::string& path) {
+int openDataChannel(kit::Session& session, const std::string& path) {
   try {
     if (isOpen(session.channels, dataChannel)) closeChannels(session.channels, {dataChannel});
     openForReading(session.channels, path, dataChannel);
@@ -89,7 +89,11 @@ std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const s
     throw kit::FileError(path, 0, 0,
                          "The data file cannot be read: " + kit::whyUnreadable(failure) + ".");
   }
-  return std::make_unique<formats::FdLineSource>(session.channels.channels[dataChannel].fd, path);
+  return session.channels.channels[dataChannel].fd;
+}
+
+std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const std::string& path) {
+  return std::make_unique<formats::FdLineSource>(openDataChannel(session, path), path);
 }
 
 void SessionSink::write(std::string_view bytes) {

@@ -55,6 +55,8 @@ std::string besideControlFile(std::string_view controlName, std::string_view nam
 
 // The data file named by the section, opened on channel 2; a FileError when it cannot be read.
 std::unique_ptr<formats::LineSource> openDataFile(kit::Session& session, const std::string& path);
+// The same, giving the channel's descriptor (standing at the file's start) to be read directly.
+int openDataChannel(kit::Session& session, const std::string& path);
 
 // Report text into the output of the session, line by line (the output's own line ends).
 class SessionSink : public formats::ByteSink {

@@ -72,6 +72,39 @@ void addCase(RegressionModel<T>& model, std::span<const T> values) {
       stats::addRow(model.factor, std::span<const T>(model.predictors), values[0]);
 }
 
+// Takes into `model` every row `piece` has taken, as if they had followed its own: the
+// factors merged by rotation, the co-moments by the pairwise update (the difference of the
+// means weighted n1 n2 / n), the counts added. Both follow the same plan.
+template <typename T>
+void merge(RegressionModel<T>& model, const RegressionModel<T>& piece) {
+  using Acc = stats::AccumulationOf<T>;
+  if (piece.count == 0) return;
+  [[maybe_unused]] const bool same = stats::merge(model.factor, piece.factor);
+  const std::size_t v = model.means.size();
+  if (model.count == 0) {
+    model.count = piece.count;
+    model.origin = piece.origin;
+    model.means = piece.means;
+    model.coMoments = piece.coMoments;
+    return;
+  }
+  const Acc before = static_cast<Acc>(model.count);
+  const Acc added = static_cast<Acc>(piece.count);
+  const Acc share = added / (before + added);
+  const Acc weight = before * share;
+  std::vector<Acc>& delta = model.deviations;
+  for (std::size_t a = 0; a < v; ++a) {
+    delta[a] =
+        (static_cast<Acc>(piece.origin[a]) - static_cast<Acc>(model.origin[a]) + piece.means[a]) -
+        model.means[a];
+    model.means[a] += delta[a] * share;
+  }
+  for (std::size_t b = 0; b < v; ++b)
+    for (std::size_t a = 0; a <= b; ++a)
+      model.coMoments[a * v + b] += piece.coMoments[a * v + b] + delta[a] * delta[b] * weight;
+  model.count += piece.count;
+}
+
 template <typename T>
 struct Descriptives {
   std::int64_t rows = 0;

@@ -8,6 +8,7 @@
 #include "RegressionModel.h"
 #include "formats/ControlSection.h"
 #include "formats/LineSource.h"
+#include "formats/PieceRunner.h"
 
 namespace mibo::regr {
 
@@ -37,11 +38,32 @@ template <typename T>
 RegressionResult<T> regressionOf(const formats::ControlSection& section, formats::LineSource& data,
                                  const RowProgress& progress = {});
 
+// The same for a data file on a descriptor, read from where it stands: a large regular file
+// in pieces on several threads as `settings` allow (formats/PieceRunner.h), each piece into a
+// model of its own, merged in file order; anything else in one piece as above. The figures
+// are those of one piece to the printed digits, the problem thrown the first in the file
+// with its line there. `input.skip` is taken from the section. `watch` is told the rows and
+// bytes read, on the calling thread.
+template <typename T>
+RegressionResult<T> regressionOfFile(const formats::ControlSection& section,
+                                     const formats::PieceInput& input,
+                                     const formats::PieceSettings& settings,
+                                     const formats::PieceWatch& watch = {});
+
 extern template RegressionResult<float> regressionOf<float>(const formats::ControlSection&,
                                                             formats::LineSource&,
                                                             const RowProgress&);
 extern template RegressionResult<double> regressionOf<double>(const formats::ControlSection&,
                                                               formats::LineSource&,
                                                               const RowProgress&);
+
+extern template RegressionResult<float> regressionOfFile<float>(const formats::ControlSection&,
+                                                                const formats::PieceInput&,
+                                                                const formats::PieceSettings&,
+                                                                const formats::PieceWatch&);
+extern template RegressionResult<double> regressionOfFile<double>(const formats::ControlSection&,
+                                                                  const formats::PieceInput&,
+                                                                  const formats::PieceSettings&,
+                                                                  const formats::PieceWatch&);
 
 }  // namespace mibo::regr

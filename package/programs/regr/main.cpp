@@ -32,24 +32,30 @@ void hierarchicalRegression(kit::Session& session) {
   if (!session.output.open) kit::askOutput(session, "     Output file/device: ");
   mibo::printLine(session.console, "     Hierarchical regression: reading the data.");
 
-  std::unique_ptr<mibo::formats::LineSource> file;
   std::string dataText = "Data: the rows that follow DATA in the control file " + input.controlName;
-  mibo::formats::LineSource* data = input.source.get();
   long long size = -1;
+  int fd = -1;
+  std::string path;
   if (!section.dataFollows) {
-    const std::string path = programs::besideControlFile(input.controlName, section.dataName);
-    file = programs::openDataFile(session, path);
-    data = file.get();
+    path = programs::besideControlFile(input.controlName, section.dataName);
+    fd = programs::openDataChannel(session, path);
     dataText = "Data File: " + section.dataName;
     size = kit::channelSize(session, programs::dataChannel);
   }
   kit::Progress progress = kit::startProgress(session, size);
   regr::RegressionResult<Number> result;
   try {
-    result = regr::regressionOf<Number>(section, *data, [&](long rows) {
-      kit::showProgress(session, progress, rows,
-                        size < 0 ? -1 : static_cast<long long>(data->bytesConsumed()));
-    });
+    if (section.dataFollows) {
+      mibo::formats::LineSource& data = *input.source;
+      result = regr::regressionOf<Number>(
+          section, data, [&](long rows) { kit::showProgress(session, progress, rows, -1); });
+    } else {
+      result = regr::regressionOfFile<Number>(
+          section, mibo::formats::PieceInput{fd, path, 0, 0}, mibo::formats::PieceSettings{},
+          [&](const mibo::formats::PieceProgress& read) {
+            kit::showProgress(session, progress, read.rows, read.bytes);
+          });
+    }
   } catch (const mibo::formats::FormatError& error) {
     kit::clearProgress(session);
     throw programs::fileErrorOf(error.problem());

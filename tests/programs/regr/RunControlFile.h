@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "formats/ControlHeader.h"
 #include "formats/ControlSection.h"
 #include "formats/LineSource.h"
+#include "formats/PieceRunner.h"
 
 namespace mibo::test {
 
@@ -44,6 +46,34 @@ regr::RegressionResult<T> regressionOfControlFile(const std::string& controlPath
   OpenFile data(dataPath);
   formats::FdLineSource rows(data.fd, section.dataName);
   return regr::regressionOf<T>(section, rows);
+}
+
+// The same, the data file read by the program's reader of files, in pieces as `settings`
+// allow; `watch` is told the progress.
+template <typename T>
+regr::RegressionResult<T> regressionOfControlFileInPieces(const std::string& controlPath,
+                                                          const formats::PieceSettings& settings,
+                                                          const formats::PieceWatch& watch = {}) {
+  OpenFile control(controlPath);
+  formats::FdLineSource source(control.fd, controlPath);
+  const formats::ControlHeader header = formats::readControlHeader(source);
+  formats::SectionReading reading = formats::readControlSection(source);
+  if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
+  const formats::ControlSection& section = reading.section;
+  const std::string dataPath =
+      controlPath.substr(0, controlPath.find_last_of('/') + 1) + section.dataName;
+  OpenFile data(dataPath);
+  return regr::regressionOfFile<T>(section, {data.fd, section.dataName, 0, 0}, settings, watch);
+}
+
+// Pieces far smaller than the data, so that every file of the tests is read in many: pieces
+// of `size` bytes from the first byte on, on up to `threads` threads.
+inline formats::PieceSettings tinyPieces(std::uint64_t size, unsigned threads = 3) {
+  formats::PieceSettings settings;
+  settings.pieceSize = size;
+  settings.leastPieced = 0;
+  settings.mostThreads = threads;
+  return settings;
 }
 
 // A folder of its own under the system's temporary folder, removed with what it holds.
