@@ -39,6 +39,12 @@ unsigned threadsFor(std::size_t pieces, unsigned most) {
       std::max<std::size_t>(1, std::min<std::size_t>({processors, pieces, most})));
 }
 
+// The size of each piece of `bytes` of data (see PieceSettings).
+std::uint64_t pieceSizeFor(std::uint64_t bytes, const PieceSettings& settings) {
+  const std::uint64_t share = bytes / std::max(settings.mostThreads, 1U) + 1;
+  return std::min(settings.pieceSize, std::max(settings.leastPieceSize, share));
+}
+
 // One piece, on the calling thread, from where the descriptor stands.
 void runOnePiece(const PieceInput& input, const PieceSettings& settings, const PieceWork& work) {
   std::atomic<long long> rows{0};
@@ -55,6 +61,8 @@ void runOnePiece(const PieceInput& input, const PieceSettings& settings, const P
   }
   PieceReading reading{0, source, rows};
   work.read(reading);
+  // The last rows are told too, not only those up to the last block.
+  if (work.watch) work.watch({rows.load(std::memory_order_relaxed), bytes});
   work.merge(0);
 }
 
@@ -259,7 +267,7 @@ PiecePlan planPieces(const PieceInput& input, const PieceSettings& settings) {
   plan.pieced = true;
   plan.dataBegin = static_cast<std::uint64_t>(passed.at);
   plan.linesBeforeData = input.linesBefore + passed.lines;
-  plan.pieces = layPieces(plan.dataBegin, size, settings.pieceSize);
+  plan.pieces = layPieces(plan.dataBegin, size, pieceSizeFor(size - plan.dataBegin, settings));
   plan.threads = threadsFor(plan.pieces.size(), settings.mostThreads);
   return plan;
 }

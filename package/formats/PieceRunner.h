@@ -63,10 +63,15 @@ struct PieceInput {
   long skip = 0;
 };
 
+// The pieces of a file are `mostThreads` of its data's bytes each, but no smaller than
+// `leastPieceSize` and no larger than `pieceSize`: a few hundred KiB for a file of a few
+// MiB, so that all of its threads have work, 4 MiB from 32 MiB on. Those numbers and the
+// file's size alone decide the pieces.
 struct PieceSettings {
   std::uint64_t pieceSize = std::uint64_t{4} << 20;
+  std::uint64_t leastPieceSize = std::uint64_t{256} << 10;
   // A file with fewer bytes than this from where it stands is read in one piece.
-  std::uint64_t leastPieced = std::uint64_t{8} << 20;
+  std::uint64_t leastPieced = std::uint64_t{512} << 10;
   // At most this many threads (and never more than the processors or the pieces).
   unsigned mostThreads = 8;
   std::size_t lineLimit = LineSource::defaultLineLimit;
