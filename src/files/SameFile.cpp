@@ -1,11 +1,15 @@
 #include "files/SameFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <filesystem>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "base/AsciiCase.h"
 #include "files/HostNames.h"
@@ -20,13 +24,60 @@ std::optional<std::string> resolvedFile(SystemCalls& system, std::string_view na
   return resolvedHostPath(name, system);
 }
 
+// The parts of a path, empty ones and "." dropped; with `lexical`, ".." takes back the part
+// before it.
+std::vector<std::string> pathParts(const std::string& path, bool lexical) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(at, end - at);
+    if (lexical && part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    at = end + 1;
+  }
+  return parts;
+}
+
+// "/" and the parts from `from` to `to`, after `head`.
+std::string joined(std::string head, const std::vector<std::string>& parts, std::size_t from,
+                   std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (head.empty() || head.back() != '/') head += '/';
+    head += parts[i];
+  }
+  return head.empty() ? std::string("/") : head;
+}
+
+// The absolute path with its longest leading part that exists resolved by the system (links,
+// "." and ".."), the rest as written, the whole normalised.
+std::string weaklyCanonical(const std::string& path) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute.front() != '/') {
+    const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
+    absolute = std::string(here ? here.get() : "") + "/" + absolute;
+  }
+  const std::vector<std::string> parts = pathParts(absolute, false);
+  std::string resolvedPath = joined("", parts, 0, parts.size());
+  for (std::size_t count = parts.size() + 1; count-- > 0;) {
+    char resolved[PATH_MAX];
+    if (::realpath(joined("", parts, 0, count).c_str(), resolved) != nullptr) {
+      resolvedPath = joined(resolved, parts, count, parts.size());
+      break;
+    }
+  }
+  const std::vector<std::string> normal = pathParts(resolvedPath, true);
+  return joined("", normal, 0, normal.size());
+}
+
 // The absolute path, folded to upper case: once a file of one spelling is created, a name
 // that differs by case only resolves to it.
 std::string foldedPath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
-  if (error) normal = std::filesystem::absolute(path, error).lexically_normal();
-  return foldCase(normal.string());
+  return foldCase(weaklyCanonical(path));
 }
 
 }  // namespace

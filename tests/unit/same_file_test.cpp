@@ -19,6 +19,7 @@ TEST(SameFile, TellsOneFileUnderEverySpellingFromAnother) {
   writeFile("data/OTHER.DAT", "3 4\r\n");
   std::filesystem::create_hard_link("data/SURVEY.DAT", "HARD.DAT");
   std::filesystem::create_symlink("data/SURVEY.DAT", "SOFT.DAT");
+  std::filesystem::create_directory_symlink("data", "LINKED");
   ChannelTable table;
 
   struct Case {
@@ -37,6 +38,13 @@ TEST(SameFile, TellsOneFileUnderEverySpellingFromAnother) {
       {"data/SURVEY.DAT", "SURVEY.DAT", false},  // not there: another file once created
       {"NEW.OUT", "new.out", true},              // neither there: one file once created
       {"NEW.OUT", "NEW2.OUT", false},
+      {"NEW.OUT", "./new.out", true},
+      {"NEW.OUT", (folder.path / "new.out").string(), true},
+      {"NEW.OUT", "NOFOLDER/../NEW.OUT", true},  // the part not there taken as written
+      {"data/NEW.OUT", "LINKED/new.out", true},  // the part there resolved
+      {"data/NEW.OUT", "LINKED/../data/NEW.OUT", true},
+      {"data/NEW.OUT", "NEW.OUT", false},
+      {"NOFOLDER/NEW.OUT", "nofolder\\new.out", true},
       {"NUL", "NUL", false},  // devices are no files
       {"PRN:", "prn", false},
       {"", "", false},
