@@ -45,6 +45,22 @@ bool isTooLarge(std::string_view digits) {
   return magnitude > 0;
 }
 
+// An exponent at `at` ("e" or "E", a sign, digits), added to `scale` and passed over; an
+// exponent beyond 100000 counts as about that. False when an "e" has no digits after it.
+bool readExponent(std::string_view text, std::size_t& at, long& scale) {
+  if (at >= text.size() || (text[at] != 'e' && text[at] != 'E')) return true;
+  ++at;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t digits = 0;
+  long exponent = 0;
+  for (; at < text.size() && isDigit(text[at]); ++at, ++digits) {
+    if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+  }
+  scale += negative ? -exponent : exponent;
+  return digits > 0;
+}
+
 // The powers of ten that a double holds exactly.
 constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -84,18 +100,7 @@ NumberReading readDecimal(std::string_view text, double& value) {
     while (at < text.size() && isDigit(text[at])) take(text[at++]), ++digits, --scale;
   }
   if (digits == 0) return NumberReading::notNumber;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    const bool negativeExponent = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t exponentDigits = 0;
-    long exponent = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at, ++exponentDigits) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
-    }
-    if (exponentDigits == 0) return NumberReading::notNumber;
-    scale += negativeExponent ? -exponent : exponent;
-  }
+  if (!readExponent(text, at, scale)) return NumberReading::notNumber;
   if (at != text.size()) return NumberReading::notNumber;
   double magnitude = 0;
   if (readExactly(whole, wholeDigits, scale, magnitude)) {
@@ -137,18 +142,7 @@ NumberReading checkDecimal(std::string_view text) {
     }
   }
   if (digits == 0) return NumberReading::notNumber;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    const bool negativeExponent = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t exponentDigits = 0;
-    long exponent = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at, ++exponentDigits) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
-    }
-    if (exponentDigits == 0) return NumberReading::notNumber;
-    magnitude += negativeExponent ? -exponent : exponent;
-  }
+  if (!readExponent(text, at, magnitude)) return NumberReading::notNumber;
   if (at != text.size()) return NumberReading::notNumber;
   if (!significant || magnitude < 290) return NumberReading::number;
   double value = 0;
