@@ -19,14 +19,7 @@
 
 namespace {
 
-bool plainWords(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) return false;
-  }
-  return true;
-}
+using mibo::fuzz::plainWords;
 
 bool separates(char c) {
   return c == ' ' || c == '\t' || c == ',';
