@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "DialogRun.h"
+#include "console/Screen.h"
 #include "kit/Session.h"
 #include "kit/WatchedKeyboard.h"
 #include "platform/SystemCalls.h"
@@ -28,5 +30,11 @@ struct KitSession {
   std::chrono::steady_clock::time_point clock{};
   kit::Session session;
 };
+
+// Row 25 of the session's screen, where the progress shows, without its trailing blanks.
+inline std::string row25(const kit::Session& session) {
+  const std::string text = rowText(session.console.screen, 25);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 }  // namespace mibo::test

@@ -12,11 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string row25(const kit::Session& session) {
-  const std::string text = rowText(session.console.screen, 25);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 TEST(KitProgress, TextTellsRowsAndThePercentWhenTheSizeIsKnown) {
   struct Case {
     long long rows, bytes, total;

@@ -18,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string row25(const kit::Session& session) {
-  const std::string text = rowText(session.console.screen, 25);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // Counts 50,000 rows in pieces of 4 KiB, each update of the progress a third of a second
 // after the one before.
 conting::CrossCounts countWatched(KitSession& run) {

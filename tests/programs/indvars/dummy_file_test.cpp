@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DummyCoding.h"
 #include "DummyReport.h"
 #include "ReplacedFile.h"
+#include "TemporaryFolder.h"
 #include "formats/ByteSink.h"
 #include "formats/ControlSection.h"
 #include "formats/LineSource.h"
@@ -20,13 +19,6 @@
 
 namespace mibo {
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 formats::ControlSection sectionOf(const std::string& text) {
   formats::StringLineSource source(text);
@@ -88,9 +80,9 @@ TEST(DummyFile, TheTargetIsReplacedOnlyWhenTheNewFileIsComplete) {
                                          throw indvars::CodingError("stopped");
                                        }),
                indvars::CodingError);
-  EXPECT_EQ(contents(target), "old\n");
+  EXPECT_EQ(test::readFile(target), "old\n");
   indvars::writeReplacing(target, [](formats::ByteSink& sink) { sink.write("new\r\n"); });
-  EXPECT_EQ(contents(target), "new\r\n");
+  EXPECT_EQ(test::readFile(target), "new\r\n");
   // Nothing but the target is left in the folder.
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path))

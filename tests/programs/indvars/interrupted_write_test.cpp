@@ -10,24 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ReplacedFile.h"
+#include "TemporaryFolder.h"
 #include "formats/ByteSink.h"
 #include "regr/RunControlFile.h"
 
 namespace mibo {
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -58,7 +50,7 @@ TEST(InterruptedWrite, AProcessKilledHalfwayLeavesTheTargetAsItWas) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(contents(target), "the file before\r\n");
+    EXPECT_EQ(test::readFile(target), "the file before\r\n");
     if (signal != SIGKILL) {
       EXPECT_EQ(namesIn(folder.path), std::vector<std::string>{"n.dat"}) << "nothing left beside";
     }
@@ -107,7 +99,7 @@ TEST(InterruptedWrite, ATargetThatCannotBeReplacedIsToldAndNothingIsLeftBeside) 
       const std::string message = error.what();
       EXPECT_TRUE(message.ends_with(c.told)) << message;
     }
-    EXPECT_EQ(contents(folder.file("n.dat/inside")), "kept\r\n");
+    EXPECT_EQ(test::readFile(folder.file("n.dat/inside")), "kept\r\n");
     EXPECT_EQ(namesIn(folder.path), std::vector<std::string>{"n.dat"}) << "nothing left beside";
   }
 }

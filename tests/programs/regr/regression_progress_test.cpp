@@ -17,11 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string row25(const kit::Session& session) {
-  const std::string text = rowText(session.console.screen, 25);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // Reads 30,000 rows in pieces of `pieceSize` bytes (or in one piece below `leastPieced`),
 // each update of the progress a third of a second after the one before.
 regr::RegressionResult<double> readWatched(KitSession& run, std::uint64_t pieceSize,
