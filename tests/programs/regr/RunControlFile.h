@@ -30,22 +30,33 @@ struct OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 };
 
-// A control file read as the shell and the program read it: the header part, the section,
-// then the data named beside it (or following the section), into the program's regression.
+// A control file read as the shell and the program read it, up to the data: the header
+// part, then the section; the data file's path is the one named beside it.
+struct ControlFileRead {
+  explicit ControlFileRead(const std::string& controlPath)
+      : control(controlPath), source(control.fd, controlPath) {
+    formats::readControlHeader(source);
+    reading = formats::readControlSection(source);
+    if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
+    dataPath = controlPath.substr(0, controlPath.find_last_of('/') + 1) + section().dataName;
+  }
+  const formats::ControlSection& section() const { return reading.section; }
+
+  OpenFile control;
+  formats::FdLineSource source;
+  formats::SectionReading reading;
+  std::string dataPath;
+};
+
+// The control file's data (named beside it, or following the section) into the program's
+// regression.
 template <typename T>
 regr::RegressionResult<T> regressionOfControlFile(const std::string& controlPath) {
-  OpenFile control(controlPath);
-  formats::FdLineSource source(control.fd, controlPath);
-  const formats::ControlHeader header = formats::readControlHeader(source);
-  formats::SectionReading reading = formats::readControlSection(source);
-  if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
-  const formats::ControlSection& section = reading.section;
-  if (section.dataFollows) return regr::regressionOf<T>(section, source);
-  const std::string dataPath =
-      controlPath.substr(0, controlPath.find_last_of('/') + 1) + section.dataName;
-  OpenFile data(dataPath);
-  formats::FdLineSource rows(data.fd, section.dataName);
-  return regr::regressionOf<T>(section, rows);
+  ControlFileRead read(controlPath);
+  if (read.section().dataFollows) return regr::regressionOf<T>(read.section(), read.source);
+  OpenFile data(read.dataPath);
+  formats::FdLineSource rows(data.fd, read.section().dataName);
+  return regr::regressionOf<T>(read.section(), rows);
 }
 
 // The same, the data file read by the program's reader of files, in pieces as `settings`
@@ -54,16 +65,10 @@ template <typename T>
 regr::RegressionResult<T> regressionOfControlFileInPieces(const std::string& controlPath,
                                                           const formats::PieceSettings& settings,
                                                           const formats::PieceWatch& watch = {}) {
-  OpenFile control(controlPath);
-  formats::FdLineSource source(control.fd, controlPath);
-  const formats::ControlHeader header = formats::readControlHeader(source);
-  formats::SectionReading reading = formats::readControlSection(source);
-  if (!reading.problems.empty()) throw formats::FormatError(reading.problems.front());
-  const formats::ControlSection& section = reading.section;
-  const std::string dataPath =
-      controlPath.substr(0, controlPath.find_last_of('/') + 1) + section.dataName;
-  OpenFile data(dataPath);
-  return regr::regressionOfFile<T>(section, {data.fd, section.dataName, 0, 0}, settings, watch);
+  ControlFileRead read(controlPath);
+  OpenFile data(read.dataPath);
+  return regr::regressionOfFile<T>(read.section(), {data.fd, read.section().dataName, 0, 0},
+                                   settings, watch);
 }
 
 // Pieces far smaller than the data, so that every file of the tests is read in many: pieces
